@@ -1,0 +1,18 @@
+// Conversion between windows-1250, the code page of every file the system shares with the outside world
+// (DBF contents, INI, logs, scripts), and UTF-8, the form of every string inside the program.
+//
+// Contract: both directions accept any input and never throw. All 256 byte values decode; the five bytes
+// windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98) decode to the C1 control of the same number
+// and encode back to the same byte, so any byte string survives a round trip. A character windows-1250
+// cannot hold, and every byte of malformed UTF-8, encodes as '?'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+std::string cp1250ToUtf8(std::string_view bytes);
+std::string utf8ToCp1250(std::string_view utf8);
+
+}  // namespace base

@@ -1,0 +1,66 @@
+// A wrapper around another Env that injects failures, for tests of any layer: the disk fills up after a
+// number of bytes, opens fail, the file system is read-only, a file is locked by someone else, reads or
+// syncs fail after a number of calls, and the clock stands still at a chosen moment.
+//
+// Contract: with nothing configured it behaves exactly as the wrapped Env. Each injected failure is a
+// Status with the errno a real system would give (ENOSPC, EIO, EROFS, EWOULDBLOCK). A write that runs into
+// the disk limit stores the bytes that still fit and then fails, as a real full disk does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/Env.h"
+
+namespace base {
+
+class FaultEnv : public Env {
+ public:
+  explicit FaultEnv(Env* target = Env::defaultEnv()) : target_(target) {}
+
+  // Disk full: after `bytes` more bytes written through this Env, every write fails with ENOSPC.
+  void setWriteLimit(std::optional<std::uint64_t> bytes) { writeBudget_ = bytes; }
+  // Every open fails with EIO.
+  void setFailOpens(bool fail) { failOpens_ = fail; }
+  // Opens for writing, writes, truncation, directory creation, removal and renaming fail with EROFS.
+  void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  // Opening `path` with a lock is refused as if another process held an exclusive lock on it.
+  void setLocked(const std::string& path, bool locked);
+  // After `calls` more successful reads, every read fails with EIO.
+  void setFailReadsAfter(std::optional<std::uint64_t> calls) { readBudget_ = calls; }
+  void setFailSync(bool fail) { failSync_ = fail; }
+  // A clock that stands at `at` (nullopt: the wrapped Env's clock).
+  void setClock(std::optional<DateTime> at) { clock_ = at; }
+
+  std::uint64_t bytesWritten() const { return bytesWritten_; }
+
+  Status openFile(const std::string& path, const OpenOptions& options, std::unique_ptr<File>* out) override;
+  bool fileExists(const std::string& path) override { return target_->fileExists(path); }
+  bool dirExists(const std::string& path) override { return target_->dirExists(path); }
+  Status listDir(const std::string& dir, std::vector<std::string>* names) override;
+  Status createDir(const std::string& path) override;
+  Status removeFile(const std::string& path) override;
+  Status renameFile(const std::string& from, const std::string& to) override;
+  Status fileSize(const std::string& path, std::uint64_t* size) override;
+  DateTime now() override { return clock_ ? *clock_ : target_->now(); }
+
+ private:
+  friend class FaultFile;
+  // Bytes of an n-byte write that may still go to disk.
+  std::size_t allowWrite(std::size_t n);
+  bool allowRead();
+
+  Env* target_;
+  std::optional<std::uint64_t> writeBudget_;
+  std::optional<std::uint64_t> readBudget_;
+  bool failOpens_ = false;
+  bool readOnly_ = false;
+  bool failSync_ = false;
+  std::set<std::string> locked_;
+  std::optional<DateTime> clock_;
+  std::uint64_t bytesWritten_ = 0;
+};
+
+}  // namespace base

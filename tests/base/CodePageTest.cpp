@@ -1,0 +1,54 @@
+// windows-1250 <-> UTF-8: every byte value survives a round trip, the letters the system's texts use map
+// to the right characters, and malformed or foreign input becomes '?' without disturbing its neighbours.
+#include <gtest/gtest.h>
+
+#include "base/CodePage.h"
+
+namespace {
+
+TEST(CodePage, EveryByteRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::string utf8 = base::cp1250ToUtf8(all);
+  EXPECT_EQ(base::utf8ToCp1250(utf8), all);
+  EXPECT_EQ(utf8.find('?'), 63u);  // no byte decodes to a replacement: '?' is only byte 0x3F itself
+}
+
+struct Pair {
+  const char* cp1250;
+  const char* utf8;
+};
+
+TEST(CodePage, KnownCharacters) {
+  const Pair cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"\x8A\x9A\xC8\xE8\x8E\x9E", "ŠšČčŽž"},
+      {"\xC6\xE6\xD0\xF0", "ĆćĐđ"},
+      {"\x80", "€"},
+      {"\xA0", "\xC2\xA0"},
+      {"\xFF", "˙"},
+      {"\x84\x93", "„“"},
+  };
+  for (const Pair& p : cases) {
+    EXPECT_EQ(base::cp1250ToUtf8(p.cp1250), p.utf8) << p.utf8;
+    EXPECT_EQ(base::utf8ToCp1250(p.utf8), p.cp1250) << p.utf8;
+  }
+}
+
+TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks) {
+  const Pair cases[] = {
+      {"a?b", "a\xC3\xA5" "b"},               // å is not in windows-1250
+      {"?", "\xF0\x9F\x98\x80"},              // emoji, 4 bytes, one character
+      {"x?y", "x\xFFy"},                      // invalid lead byte
+      {"?a", "\xC3" "a"},                     // truncated sequence, next byte kept
+      {"??", "\xE2\x82"},                     // truncated at the end: each byte
+      {"??", "\xC0\xAF"},                     // overlong encoding of '/'
+      {"???", "\xED\xA0\x80"},                // UTF-16 surrogate
+      {"?", "\xE4\xB8\xAD"},                  // CJK
+      {"\x9A?", "š\x80"},                     // lone continuation byte after a good letter
+  };
+  for (const Pair& p : cases) EXPECT_EQ(base::utf8ToCp1250(p.utf8), p.cp1250) << p.utf8;
+}
+
+}  // namespace

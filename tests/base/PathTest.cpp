@@ -1,0 +1,73 @@
+// Paths: both separators, joining, parts, and case-insensitive lookup in real directories.
+#include <gtest/gtest.h>
+
+#include "base/Env.h"
+#include "base/Path.h"
+#include "base/TempDir.h"
+
+namespace {
+
+TEST(Path, TextForms) {
+  struct Case {
+    const char* dir;
+    const char* name;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"", "a.dbf", "a.dbf"},
+      {"C:\\prenos\\", "KA000HED.DBF", "C:/prenos/KA000HED.DBF"},
+      {"/data/prenos", "rezultati\\SKS.rez", "/data/prenos/rezultati/SKS.rez"},
+      {"/data/", "x", "/data/x"},
+      {"/data//", "x", "/data/x"},
+      {"/data", "/abs/x", "/abs/x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(base::joinPath(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
+
+  EXPECT_EQ(base::normalizePath("a\\b/c\\"), "a/b/c/");
+  EXPECT_EQ(base::dirPart("C:\\prenos\\KA.DBF"), "C:/prenos/");
+  EXPECT_EQ(base::dirPart("KA.DBF"), "");
+  EXPECT_EQ(base::fileNamePart("C:\\prenos/x\\KA.DBF"), "KA.DBF");
+  EXPECT_EQ(base::fileNamePart("dir/"), "");
+  EXPECT_EQ(base::withTrailingSeparator("a\\b"), "a/b/");
+  EXPECT_EQ(base::withTrailingSeparator(""), "");
+}
+
+TEST(Path, FindFileNoCasePrefersExactName) {
+  testutil::TempDir tmp;
+  testutil::writeAll(tmp.file("KG000SS0.DBF"), "x");
+  testutil::writeAll(tmp.file("Both.txt"), "x");
+  testutil::writeAll(tmp.file("BOTH.TXT"), "x");
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), "kg000ss0.dbf"), "KG000SS0.DBF");
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), "BOTH.TXT"), "BOTH.TXT");
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), "Both.txt"), "Both.txt");
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), "both.TXT"), "BOTH.TXT");  // first in sorted order
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), "missing.dbf"), std::nullopt);
+  EXPECT_EQ(base::findFileNoCase(tmp.path() + "/nodir", "x"), std::nullopt);
+  EXPECT_EQ(base::findFileNoCase(tmp.path(), ""), std::nullopt);
+}
+
+TEST(Path, ResolveNoCaseWalksEveryComponent) {
+  testutil::TempDir tmp;
+  ASSERT_TRUE(base::makeDirs(tmp.path() + "/Prenos/.local/Rezultati"));
+  testutil::writeAll(tmp.path() + "/Prenos/.local/Rezultati/SKS.rez", "x");
+  EXPECT_EQ(base::resolveNoCase(tmp.path() + "\\prenos\\.LOCAL\\rezultati\\sks.REZ"),
+            tmp.path() + "/Prenos/.local/Rezultati/SKS.rez");
+  // A missing component keeps itself and the rest as given.
+  EXPECT_EQ(base::resolveNoCase(tmp.path() + "/PRENOS/novo/Sub/x.dbf"), tmp.path() + "/Prenos/novo/Sub/x.dbf");
+  EXPECT_EQ(base::resolveNoCase(tmp.path() + "/prenos/"), tmp.path() + "/Prenos/");
+  EXPECT_TRUE(base::dirExists(tmp.path() + "\\Prenos"));
+  EXPECT_FALSE(base::fileExists(tmp.path() + "/Prenos"));
+  EXPECT_TRUE(base::fileExists(tmp.path() + "/Prenos/.local/Rezultati/SKS.rez"));
+}
+
+TEST(Path, MakeDirsCreatesParentsAndReportsFailure) {
+  testutil::TempDir tmp;
+  EXPECT_TRUE(base::makeDirs(tmp.path() + "/a/b/c/"));
+  EXPECT_TRUE(base::dirExists(tmp.path() + "/a/b/c"));
+  EXPECT_TRUE(base::makeDirs(tmp.path() + "/a/b"));  // existing is fine
+  testutil::writeAll(tmp.file("file"), "x");
+  EXPECT_FALSE(base::makeDirs(tmp.path() + "/file/sub"));
+  EXPECT_FALSE(base::makeDirs(""));
+}
+
+}  // namespace
