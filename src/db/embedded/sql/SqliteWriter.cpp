@@ -979,13 +979,9 @@ std::string SqliteWriter::writeTriggerValue(const Expr& e, const TableInfo& tabl
   return finish().text;
 }
 
-std::string SqliteWriter::writeDefault(const Expr& e, const std::string& owner, const std::string& table,
-                                       const ColumnInfo& column) {
-  TableInfo t;
-  t.owner = owner;
-  t.name = table;
+std::string SqliteWriter::writeDefault(const Expr& e) {
   Scope empty;
-  storeWrapped(e, empty, t, column);
+  expr(e, empty);
   SqliteStatement s = finish();
   if (!s.binds.empty()) oraError(1036, "illegal variable name/number");
   return s.text;

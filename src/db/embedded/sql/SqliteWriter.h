@@ -35,9 +35,9 @@ class SqliteWriter {
   // The expression of a row trigger's assignment to :new.column, wrapped in the column's store function;
   // :new.X / :old.X become NEW.X / OLD.X.
   std::string writeTriggerValue(const Expr& e, const TableInfo& table, const ColumnInfo& column);
-  // A column DEFAULT, wrapped in the column's store function (constants and functions only).
-  std::string writeDefault(const Expr& e, const std::string& owner, const std::string& table,
-                           const ColumnInfo& column);
+  // A column DEFAULT as a SQLite expression (constants and functions only; the runtime wraps it in the
+  // column's store function).
+  std::string writeDefault(const Expr& e);
 
   // Finds a table or view: OWNER.NAME as written, or unqualified in the current schema, then SYS.
   // ORA-00942 when there is none.

@@ -33,6 +33,40 @@ struct Token {
   bool isSymbol(std::string_view s) const { return kind == TokenKind::Symbol && text == s; }
 };
 
+// Tokens one at a time, for readers that look at lines between statements (splitScript). Errors as
+// tokenize().
+class Lexer {
+ public:
+  explicit Lexer(std::string_view text) : s_(text) {}
+  // The next token; false (with an End token) at the end of the text.
+  bool next(Token& out);
+  std::size_t position() const { return pos_; }
+  int line() const { return line_; }
+  // Moves forward to byte pos, counting the lines passed.
+  void skipTo(std::size_t pos);
+
+ private:
+  char peek(std::size_t ahead) const;
+  void push(TokenKind kind, std::string text, std::size_t begin);
+  void word();
+  void number();
+  void string();
+  void quotedName();
+  void colon();
+  void skipLineComment();
+  void skipBlockComment();
+  void paren();
+  void op();
+  void symbol(std::size_t n);
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  int startLine_ = 1;
+  Token* produced_ = nullptr;
+  bool ready_ = false;
+};
+
 // Splits a text into tokens; the list always ends with one End token. Comments (-- to the end of the line,
 // /* ... */) are skipped. Throws db::Error: ORA-01756 for an unterminated string, ORA-00911 for a
 // character that has no place in SQL, code 0 for an unterminated quoted name or comment.

@@ -62,12 +62,12 @@ bool isIdentChar(char c) {
 // Two-character operators, longest match first.
 constexpr std::array<std::string_view, 9> kTwoCharOps = {"<=", ">=", "<>", "!=", "^=", "||", ":=", "=>", "**"};
 
-class Scanner {
- public:
-  explicit Scanner(std::string_view s) : s_(s) {}
+}  // namespace
 
-  std::vector<Token> run() {
-    while (pos_ < s_.size()) {
+bool Lexer::next(Token& out) {
+  produced_ = &out;
+  ready_ = false;
+  while (!ready_ && pos_ < s_.size()) {
       char c = s_[pos_];
       switch (classOf(c)) {
         case CharClass::Newline:
@@ -119,184 +119,187 @@ class Scanner {
         case CharClass::Invalid:
           throw Error(911, "ORA-00911: invalid character");
       }
-    }
-    Token end;
-    end.kind = TokenKind::End;
-    end.begin = end.end = s_.size();
-    end.line = line_;
-    out_.push_back(std::move(end));
-    return std::move(out_);
   }
+  if (ready_) return true;
+  out = Token{};
+  out.kind = TokenKind::End;
+  out.begin = out.end = s_.size();
+  out.line = line_;
+  return false;
+}
 
- private:
-  char peek(std::size_t ahead) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+void Lexer::skipTo(std::size_t pos) {
+  for (; pos_ < pos && pos_ < s_.size(); ++pos_)
+    if (s_[pos_] == '\n') ++line_;
+}
 
-  void push(TokenKind kind, std::string text, std::size_t begin) {
-    Token t;
-    t.kind = kind;
-    t.text = std::move(text);
-    t.begin = begin;
-    t.end = pos_;
-    t.line = startLine_;
-    out_.push_back(std::move(t));
+char Lexer::peek(std::size_t ahead) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+
+void Lexer::push(TokenKind kind, std::string text, std::size_t begin) {
+  Token t;
+  t.kind = kind;
+  t.text = std::move(text);
+  t.begin = begin;
+  t.end = pos_;
+  t.line = startLine_;
+  *produced_ = std::move(t);
+  ready_ = true;
+}
+
+void Lexer::word() {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  std::string text;
+  while (pos_ < s_.size() && isIdentChar(s_[pos_])) {
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[pos_])));
+    ++pos_;
   }
+  push(TokenKind::Word, std::move(text), b);
+}
 
-  void word() {
-    std::size_t b = pos_;
-    startLine_ = line_;
-    std::string text;
-    while (pos_ < s_.size() && isIdentChar(s_[pos_])) {
-      text += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[pos_])));
-      ++pos_;
-    }
-    push(TokenKind::Word, std::move(text), b);
-  }
-
-  void number() {
-    std::size_t b = pos_;
-    startLine_ = line_;
+void Lexer::number() {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  while (pos_ < s_.size() && classOf(s_[pos_]) == CharClass::Digit) ++pos_;
+  // "1." is a number, but "1..2" never occurs in Oracle SQL, so one dot is taken when digits or the end
+  // of the number follow.
+  if (peek(0) == '.' && peek(1) != '.') {
+    ++pos_;
     while (pos_ < s_.size() && classOf(s_[pos_]) == CharClass::Digit) ++pos_;
-    // "1." is a number, but "1..2" never occurs in Oracle SQL, so one dot is taken when digits or the end
-    // of the number follow.
-    if (peek(0) == '.' && peek(1) != '.') {
-      ++pos_;
-      while (pos_ < s_.size() && classOf(s_[pos_]) == CharClass::Digit) ++pos_;
-    }
-    if ((peek(0) == 'e' || peek(0) == 'E') &&
-        (classOf(peek(1)) == CharClass::Digit ||
-         ((peek(1) == '+' || peek(1) == '-') && classOf(peek(2)) == CharClass::Digit))) {
-      pos_ += 2;
-      while (pos_ < s_.size() && classOf(s_[pos_]) == CharClass::Digit) ++pos_;
-    }
-    push(TokenKind::Number, std::string(s_.substr(b, pos_ - b)), b);
   }
+  if ((peek(0) == 'e' || peek(0) == 'E') &&
+      (classOf(peek(1)) == CharClass::Digit ||
+       ((peek(1) == '+' || peek(1) == '-') && classOf(peek(2)) == CharClass::Digit))) {
+    pos_ += 2;
+    while (pos_ < s_.size() && classOf(s_[pos_]) == CharClass::Digit) ++pos_;
+  }
+  push(TokenKind::Number, std::string(s_.substr(b, pos_ - b)), b);
+}
 
-  void string() {
-    std::size_t b = pos_;
-    startLine_ = line_;
-    ++pos_;
-    std::string text;
-    for (;;) {
-      if (pos_ >= s_.size()) throw Error(1756, "ORA-01756: quoted string not properly terminated");
-      char c = s_[pos_++];
-      if (c == '\n') ++line_;
-      if (c == '\'') {
-        if (peek(0) == '\'') {
-          text += '\'';
-          ++pos_;
-          continue;
-        }
-        break;
+void Lexer::string() {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  ++pos_;
+  std::string text;
+  for (;;) {
+    if (pos_ >= s_.size()) throw Error(1756, "ORA-01756: quoted string not properly terminated");
+    char c = s_[pos_++];
+    if (c == '\n') ++line_;
+    if (c == '\'') {
+      if (peek(0) == '\'') {
+        text += '\'';
+        ++pos_;
+        continue;
       }
-      text += c;
+      break;
     }
-    push(TokenKind::String, std::move(text), b);
+    text += c;
   }
+  push(TokenKind::String, std::move(text), b);
+}
 
-  void quotedName() {
-    std::size_t b = pos_;
-    startLine_ = line_;
-    ++pos_;
-    std::string text;
-    for (;;) {
-      if (pos_ >= s_.size()) throw Error(0, "unterminated quoted name at line " + std::to_string(startLine_));
-      char c = s_[pos_++];
-      if (c == '\n') ++line_;
-      if (c == '"') {
-        if (peek(0) == '"') {
-          text += '"';
-          ++pos_;
-          continue;
-        }
-        break;
+void Lexer::quotedName() {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  ++pos_;
+  std::string text;
+  for (;;) {
+    if (pos_ >= s_.size()) throw Error(0, "unterminated quoted name at line " + std::to_string(startLine_));
+    char c = s_[pos_++];
+    if (c == '\n') ++line_;
+    if (c == '"') {
+      if (peek(0) == '"') {
+        text += '"';
+        ++pos_;
+        continue;
       }
-      text += c;
+      break;
     }
-    if (text.empty()) throw Error(1741, "ORA-01741: illegal zero-length identifier");
-    push(TokenKind::QuotedName, std::move(text), b);
+    text += c;
   }
+  if (text.empty()) throw Error(1741, "ORA-01741: illegal zero-length identifier");
+  push(TokenKind::QuotedName, std::move(text), b);
+}
 
-  void colon() {
-    std::size_t b = pos_;
-    startLine_ = line_;
-    if (peek(1) == '=') {
-      pos_ += 2;
-      push(TokenKind::Symbol, ":=", b);
+void Lexer::colon() {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  if (peek(1) == '=') {
+    pos_ += 2;
+    push(TokenKind::Symbol, ":=", b);
+    return;
+  }
+  std::size_t p = pos_ + 1;
+  while (p < s_.size() && classOf(s_[p]) == CharClass::Space) ++p;
+  if (p < s_.size() && isIdentChar(s_[p])) {
+    std::string name;
+    while (p < s_.size() && isIdentChar(s_[p])) {
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[p])));
+      ++p;
+    }
+    pos_ = p;
+    push(TokenKind::Bind, std::move(name), b);
+    return;
+  }
+  symbol(1);
+}
+
+void Lexer::skipLineComment() {
+  while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+}
+
+void Lexer::skipBlockComment() {
+  std::size_t close = s_.find("*/", pos_ + 2);
+  if (close == std::string_view::npos)
+    throw Error(0, "unterminated comment at line " + std::to_string(line_));
+  for (std::size_t i = pos_; i < close; ++i)
+    if (s_[i] == '\n') ++line_;
+  pos_ = close + 2;
+}
+
+void Lexer::paren() {
+  // "(+)" with optional blanks inside is the outer-join mark.
+  std::size_t p = pos_ + 1;
+  while (p < s_.size() && classOf(s_[p]) == CharClass::Space) ++p;
+  if (p < s_.size() && s_[p] == '+') {
+    std::size_t q = p + 1;
+    while (q < s_.size() && classOf(s_[q]) == CharClass::Space) ++q;
+    if (q < s_.size() && s_[q] == ')') {
+      std::size_t b = pos_;
+      startLine_ = line_;
+      pos_ = q + 1;
+      push(TokenKind::Symbol, "(+)", b);
       return;
     }
-    std::size_t p = pos_ + 1;
-    while (p < s_.size() && classOf(s_[p]) == CharClass::Space) ++p;
-    if (p < s_.size() && isIdentChar(s_[p])) {
-      std::string name;
-      while (p < s_.size() && isIdentChar(s_[p])) {
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[p])));
-        ++p;
-      }
-      pos_ = p;
-      push(TokenKind::Bind, std::move(name), b);
+  }
+  symbol(1);
+}
+
+void Lexer::op() {
+  for (std::string_view two : kTwoCharOps)
+    if (s_.substr(pos_, 2) == two) {
+      symbol(2);
       return;
     }
-    symbol(1);
-  }
+  char c = s_[pos_];
+  if (c == '!' || c == '^' || c == '|') throw Error(911, "ORA-00911: invalid character");
+  symbol(1);
+}
 
-  void skipLineComment() {
-    while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
-  }
+void Lexer::symbol(std::size_t n) {
+  std::size_t b = pos_;
+  startLine_ = line_;
+  pos_ += n;
+  push(TokenKind::Symbol, std::string(s_.substr(b, n)), b);
+}
 
-  void skipBlockComment() {
-    std::size_t close = s_.find("*/", pos_ + 2);
-    if (close == std::string_view::npos)
-      throw Error(0, "unterminated comment at line " + std::to_string(line_));
-    for (std::size_t i = pos_; i < close; ++i)
-      if (s_[i] == '\n') ++line_;
-    pos_ = close + 2;
-  }
-
-  void paren() {
-    // "(+)" with optional blanks inside is the outer-join mark.
-    std::size_t p = pos_ + 1;
-    while (p < s_.size() && classOf(s_[p]) == CharClass::Space) ++p;
-    if (p < s_.size() && s_[p] == '+') {
-      std::size_t q = p + 1;
-      while (q < s_.size() && classOf(s_[q]) == CharClass::Space) ++q;
-      if (q < s_.size() && s_[q] == ')') {
-        std::size_t b = pos_;
-        startLine_ = line_;
-        pos_ = q + 1;
-        push(TokenKind::Symbol, "(+)", b);
-        return;
-      }
-    }
-    symbol(1);
-  }
-
-  void op() {
-    for (std::string_view two : kTwoCharOps)
-      if (s_.substr(pos_, 2) == two) {
-        symbol(2);
-        return;
-      }
-    char c = s_[pos_];
-    if (c == '!' || c == '^' || c == '|') throw Error(911, "ORA-00911: invalid character");
-    symbol(1);
-  }
-
-  void symbol(std::size_t n) {
-    std::size_t b = pos_;
-    startLine_ = line_;
-    pos_ += n;
-    push(TokenKind::Symbol, std::string(s_.substr(b, n)), b);
-  }
-
-  std::string_view s_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-  int startLine_ = 1;
-  std::vector<Token> out_;
-};
-
-}  // namespace
-
-std::vector<Token> tokenize(std::string_view text) { return Scanner(text).run(); }
+std::vector<Token> tokenize(std::string_view text) {
+  Lexer lexer(text);
+  std::vector<Token> out;
+  Token t;
+  while (lexer.next(t)) out.push_back(std::move(t));
+  out.push_back(std::move(t));
+  return out;
+}
 
 }  // namespace db::embedded::sql

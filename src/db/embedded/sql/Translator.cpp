@@ -42,4 +42,15 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
   return result;
 }
 
+std::optional<TransactionControl> transactionControl(std::string_view oracleSql) {
+  const std::vector<Token> t = tokenize(oracleSql);
+  std::size_t n = t.size() - 1;  // without End
+  if (n > 0 && (t[n - 1].isSymbol(";") || t[n - 1].isSymbol("/"))) --n;
+  if (n == 2 && t[1].isWord("WORK")) --n;
+  if (n != 1) return std::nullopt;
+  if (t[0].isWord("COMMIT")) return TransactionControl::Commit;
+  if (t[0].isWord("ROLLBACK")) return TransactionControl::Rollback;
+  return std::nullopt;
+}
+
 }  // namespace db::embedded::sql

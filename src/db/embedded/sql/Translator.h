@@ -197,6 +197,12 @@ struct Translation {
 // plain message naming what the engine cannot translate.
 Translation translate(std::string_view oracleSql, const Catalog& catalog);
 
+// COMMIT [WORK] or ROLLBACK [WORK] as a whole statement (scripts end with "COMMIT;"): which of the two, or
+// nullopt for any other text. translate() refuses both (ORA-00900); the caller ends the session's
+// transaction instead. Throws db::Error only for text that does not tokenize.
+enum class TransactionControl { Commit, Rollback };
+std::optional<TransactionControl> transactionControl(std::string_view oracleSql);
+
 // Splits a script into statements: ';' ends a SQL statement, a block (BEGIN/DECLARE/CREATE TRIGGER,
 // CREATE ... FUNCTION/PROCEDURE) ends with "END;" or a line holding only '/'. Lines starting with "--" and
 // /* */ comments are skipped; "REM" lines too. Each item keeps its first line number (1-based).
