@@ -47,10 +47,14 @@ TEST_F(DdlTranslation, CreateTableTypesAndConstraints) {
     std::optional<std::string> def;
   };
   const Expected cols[] = {
-      {"ID", "NUMBER", 22, 10, 0, false, std::nullopt},   {"CODE", "VARCHAR2", 10, -1, -1, true, std::nullopt},
-      {"FLAG", "CHAR", 1, -1, -1, true, "'1'"},           {"AMOUNT", "NUMBER", 22, 14, 4, true, std::nullopt},
-      {"PLAIN", "NUMBER", 22, -1, -1, true, std::nullopt}, {"CNT", "INTEGER", 22, -1, 0, false, "0"},
-      {"STAMP", "DATE", 7, -1, -1, true, "ora_sysdate()"}, {"DOC", "CLOB", 4000, -1, -1, true, std::nullopt},
+      {"ID", "NUMBER", 22, 10, 0, false, std::nullopt},
+      {"CODE", "VARCHAR2", 10, -1, -1, true, std::nullopt},
+      {"FLAG", "CHAR", 1, -1, -1, true, "'1'"},
+      {"AMOUNT", "NUMBER", 22, 14, 4, true, std::nullopt},
+      {"PLAIN", "NUMBER", 22, -1, -1, true, std::nullopt},
+      {"CNT", "INTEGER", 22, -1, 0, false, "0"},
+      {"STAMP", "DATE", 7, -1, -1, true, "ora_sysdate()"},
+      {"DOC", "CLOB", 4000, -1, -1, true, std::nullopt},
       {"CH", "CHAR", 1, -1, -1, true, std::nullopt},
   };
   ASSERT_EQ(t.columns.size(), std::size(cols));
@@ -87,14 +91,17 @@ TEST_F(DdlTranslation, InlinePrimaryKeyMakesTheColumnNotNull) {
 }
 
 TEST_F(DdlTranslation, OtherDefinitions) {
-  auto user = ddl<CreateUser>("CREATE USER omra3 IDENTIFIED BY Secret_3 DEFAULT TABLESPACE users QUOTA UNLIMITED ON users");
+  auto user = ddl<CreateUser>(
+      "CREATE USER omra3 IDENTIFIED BY Secret_3 DEFAULT TABLESPACE users QUOTA UNLIMITED ON users");
   EXPECT_EQ(user.name, "OMRA3");
   EXPECT_EQ(user.password, "Secret_3");
   EXPECT_EQ(ddl<CreateUser>("create user x identified by \"Mixed Pw\"").password, "Mixed Pw");
 
-  auto ix = ddl<CreateIndex>("create unique index omra.ka061grp_i1 on omra.ka061grp (code_061 desc, stat_061)");
+  auto ix =
+      ddl<CreateIndex>("create unique index omra.ka061grp_i1 on omra.ka061grp (code_061 desc, stat_061)");
   EXPECT_TRUE(ix.unique);
-  EXPECT_EQ(ix.owner + "." + ix.name + " " + ix.tableOwner + "." + ix.table, "OMRA.KA061GRP_I1 OMRA.KA061GRP");
+  EXPECT_EQ(ix.owner + "." + ix.name + " " + ix.tableOwner + "." + ix.table,
+            "OMRA.KA061GRP_I1 OMRA.KA061GRP");
   EXPECT_EQ(ix.columns, (std::vector<std::string>{"CODE_061", "STAT_061"}));
 
   auto seq = ddl<CreateSequence>("create sequence seq_x start with 100 increment by 5 nocache nocycle");
@@ -110,14 +117,16 @@ TEST_F(DdlTranslation, OtherDefinitions) {
   EXPECT_TRUE(f.isFunction);
   EXPECT_TRUE(f.orReplace);
   EXPECT_EQ(f.builtin, "KEY_GENERATOR");
-  auto pr = ddl<CreateRoutine>("create procedure omra.pckLogParam.initParam(p_tag in varchar2) language builtin "
-                               "'LOG_PARAM_INIT'");
+  auto pr = ddl<CreateRoutine>(
+      "create procedure omra.pckLogParam.initParam(p_tag in varchar2) language builtin "
+      "'LOG_PARAM_INIT'");
   EXPECT_EQ(pr.path, "OMRA.PCKLOGPARAM.INITPARAM");
   EXPECT_FALSE(pr.isFunction);
   // Two parts: owner.name when the first is a user, else a package of the current schema.
   EXPECT_EQ(ddl<CreateRoutine>("create function pckX.getUser return varchar2 language builtin 'B'").path,
             "OMRA.PCKX.GETUSER");
-  EXPECT_EQ(ddl<CreateRoutine>("create function ravido.f return number language builtin 'B'").path, "RAVIDO.F");
+  EXPECT_EQ(ddl<CreateRoutine>("create function ravido.f return number language builtin 'B'").path,
+            "RAVIDO.F");
 
   auto on = ddl<AlterTrigger>("ALTER TRIGGER OMRA.BTKA061GRP ENABLE");
   EXPECT_EQ(on.owner + "." + on.name, "OMRA.BTKA061GRP");
@@ -142,7 +151,8 @@ TEST_F(DdlTranslation, Drops) {
       {"drop sequence seq_ka061", Drop::Kind::Sequence, "OMRA", "SEQ_KA061", false},
       {"drop user omra2 cascade", Drop::Kind::User, "", "OMRA2", true},
       {"drop trigger omra.btka061grp", Drop::Kind::Trigger, "OMRA", "BTKA061GRP", false},
-      {"drop procedure omra.pckLogParam.initParam", Drop::Kind::Routine, "OMRA", "PCKLOGPARAM.INITPARAM", false},
+      {"drop procedure omra.pckLogParam.initParam", Drop::Kind::Routine, "OMRA", "PCKLOGPARAM.INITPARAM",
+       false},
   };
   for (const Case& c : cases) {
     Drop d = ddl<Drop>(c.sql);
@@ -194,7 +204,8 @@ TEST_F(DdlTranslation, Refused) {
       {"create trigger t before insert on omra.ka061grp for each row begin :new.nosuch := 1; end;", 6550},
       {"create trigger t after insert on omra.ka061grp for each row begin :new.code_061 := 'x'; end;", 4084},
       {"create trigger t before insert on omra.ka061grp begin null; end;", 0},
-      {"create trigger t before insert on omra.ka061grp for each row begin if 1=1 then null; end if; end;", 0},
+      {"create trigger t before insert on omra.ka061grp for each row begin if 1=1 then null; end if; end;",
+       0},
       {"alter trigger t compile", 0},
       {"alter table omra.ka061grp add (x number)", 0},
       {"create view v as select 1 from dual", 0},

@@ -17,7 +17,9 @@ class FakeCatalog : public Catalog {
   // columns: "NAME TYPE[(n[,s])] [NOT NULL], ..."
   void addTable(const std::string& owner, const std::string& name, const std::string& columns,
                 bool isView = false);
-  void addSequence(const std::string& owner, const std::string& name) { sequences_.insert(owner + "." + name); }
+  void addSequence(const std::string& owner, const std::string& name) {
+    sequences_.insert(owner + "." + name);
+  }
   void addRoutine(const std::string& path) { routines_.insert(path); }
   void addUser(const std::string& name) { users_.insert(name); }
   void setSchema(const std::string& s) { schema_ = s; }

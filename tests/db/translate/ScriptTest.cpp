@@ -49,15 +49,19 @@ TEST(SplitScript, Blocks) {
       "declare x number; begin if x = 1 then null; end if; case x when 1 then null; end case; end;\n"
       "begin\n  null\n/\n"
       "select 1 from dual\n/\n";
-  EXPECT_EQ(split(script),
-            (Items{{1, "begin :n:=omra.getSequence('X'); end;"},
-                   {2, "CREATE OR REPLACE TRIGGER omra.bt BEFORE INSERT ON omra.t FOR EACH ROW\nBEGIN\n  :new.a := 1;\n"
-                       "  :new.b := 2;\nEND;"},
-                   {8, "CREATE OR REPLACE FUNCTION omra.getSequence(p IN VARCHAR2) RETURN NUMBER\nLANGUAGE BUILTIN "
-                       "'KEY_GENERATOR'"},
-                   {11, "declare x number; begin if x = 1 then null; end if; case x when 1 then null; end case; end;"},
-                   {12, "begin\n  null"},
-                   {15, "select 1 from dual"}}));
+  EXPECT_EQ(
+      split(script),
+      (Items{
+          {1, "begin :n:=omra.getSequence('X'); end;"},
+          {2,
+           "CREATE OR REPLACE TRIGGER omra.bt BEFORE INSERT ON omra.t FOR EACH ROW\nBEGIN\n  :new.a := 1;\n"
+           "  :new.b := 2;\nEND;"},
+          {8,
+           "CREATE OR REPLACE FUNCTION omra.getSequence(p IN VARCHAR2) RETURN NUMBER\nLANGUAGE BUILTIN "
+           "'KEY_GENERATOR'"},
+          {11, "declare x number; begin if x = 1 then null; end if; case x when 1 then null; end case; end;"},
+          {12, "begin\n  null"},
+          {15, "select 1 from dual"}}));
 }
 
 TEST(SplitScript, OpenStatementAtTheEndIsReturned) {

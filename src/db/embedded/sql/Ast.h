@@ -19,8 +19,8 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
   enum class Kind {
-    Number,    // text
-    String,    // text ('' never: the parser turns it into Null)
+    Number,  // text
+    String,  // text ('' never: the parser turns it into Null)
     Null,
     Bind,      // text: upper-case name
     Name,      // parts; outerMark when followed by (+)
@@ -57,10 +57,10 @@ struct SelectItem {
 };
 
 struct FromItem {
-  std::string owner;             // as written; empty when unqualified
-  std::string name;              // table or view name (empty for a subquery)
+  std::string owner;  // as written; empty when unqualified
+  std::string name;   // table or view name (empty for a subquery)
   std::unique_ptr<Select> subquery;
-  std::string alias;             // empty when none
+  std::string alias;  // empty when none
 };
 
 struct OrderItem {

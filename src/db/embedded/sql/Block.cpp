@@ -3,10 +3,10 @@
 // A step is an assignment to a bind variable (":n := expr", run as "SELECT expr"), a routine call run as
 // "SELECT ora_call(...)", or an INSERT/UPDATE/DELETE (with RETURNING ... INTO). NULL; is no step.
 // Declarations, control flow, exception handlers and SELECT ... INTO are refused by name.
+#include <algorithm>
+
 #include "db/Error.h"
 #include "db/embedded/sql/Statements.h"
-
-#include <algorithm>
 
 namespace db::embedded::sql {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 [[noreturn]] void plsSyntax(const Parser& p) {
   const Token& t = p.peek();
   std::string met = t.kind == TokenKind::End ? "end-of-file" : t.text;
-  throw Error(6550, "ORA-06550: line " + std::to_string(t.line) + ": PLS-00103: Encountered the symbol \"" + met +
-                        "\"");
+  throw Error(6550, "ORA-06550: line " + std::to_string(t.line) + ": PLS-00103: Encountered the symbol \"" +
+                        met + "\"");
 }
 
 void addBinds(std::vector<std::string>& all, const std::vector<std::string>& more) {

@@ -1,7 +1,7 @@
 // Data definition in the dialect of our own schema scripts, read into the structures of Translator.h.
 //
-//   CREATE USER name IDENTIFIED BY password [DEFAULT|TEMPORARY TABLESPACE x] [QUOTA ... ON x] [ACCOUNT UNLOCK]
-//   CREATE TABLE [o.]t (col type [DEFAULT expr] [[CONSTRAINT n] NOT NULL|NULL|PRIMARY KEY|UNIQUE]...,
+//   CREATE USER name IDENTIFIED BY password [DEFAULT|TEMPORARY TABLESPACE x] [QUOTA ... ON x] [ACCOUNT
+//   UNLOCK] CREATE TABLE [o.]t (col type [DEFAULT expr] [[CONSTRAINT n] NOT NULL|NULL|PRIMARY KEY|UNIQUE]...,
 //                       [CONSTRAINT n] PRIMARY KEY|UNIQUE (cols), ...)
 //   CREATE [UNIQUE] INDEX [o.]i ON [o.]t (col [ASC|DESC], ...)
 //   CREATE SEQUENCE [o.]s [START WITH n] [INCREMENT BY n] [MINVALUE n|NOMINVALUE] [MAXVALUE n|NOMAXVALUE]
@@ -10,7 +10,8 @@
 //   CREATE [OR REPLACE] TRIGGER [o.]n {BEFORE|AFTER} INSERT|UPDATE [OF cols]|DELETE [OR ...] ON [o.]t
 //          FOR EACH ROW BEGIN :new.col := expr; ... END;
 //   ALTER TRIGGER [o.]n ENABLE|DISABLE
-//   DROP TABLE|INDEX|SEQUENCE|TRIGGER|FUNCTION|PROCEDURE [o.]n [CASCADE CONSTRAINTS] [PURGE]; DROP USER n [CASCADE]
+//   DROP TABLE|INDEX|SEQUENCE|TRIGGER|FUNCTION|PROCEDURE [o.]n [CASCADE CONSTRAINTS] [PURGE]; DROP USER n
+//   [CASCADE]
 // Unqualified names belong to the current schema. Types: NUMBER[(p[,s])], INTEGER/INT/SMALLINT,
 // VARCHAR2/VARCHAR(n [BYTE|CHAR]), CHAR[(n)], DATE, CLOB. What the catalog can already tell is checked here
 // (ORA-00955 existing object, ORA-00942 unknown table, ORA-00904 unknown column, ORA-01920 existing user);
@@ -111,7 +112,8 @@ class DdlReader {
     p_.expectWord("IDENTIFIED");
     p_.expectWord("BY");
     const Token& pw = p_.peek();
-    if (pw.kind != TokenKind::Word && pw.kind != TokenKind::QuotedName) oraError(988, "missing or invalid password(s)");
+    if (pw.kind != TokenKind::Word && pw.kind != TokenKind::QuotedName)
+      oraError(988, "missing or invalid password(s)");
     u.password = original(pw);
     p_.next();
     for (;;) {
@@ -121,8 +123,8 @@ class DdlReader {
       } else if (p_.acceptWord("QUOTA")) {
         if (!p_.acceptWord("UNLIMITED")) {
           integer();
-          if (p_.peek().kind == TokenKind::Word && (p_.peek().text == "K" || p_.peek().text == "M" ||
-                                                    p_.peek().text == "G"))
+          if (p_.peek().kind == TokenKind::Word &&
+              (p_.peek().text == "K" || p_.peek().text == "M" || p_.peek().text == "G"))
             p_.next();
         }
         p_.expectWord("ON");
@@ -133,7 +135,8 @@ class DdlReader {
         break;
       }
     }
-    if (catalog_.hasUser(u.name)) oraError(1920, "user name '" + u.name + "' conflicts with another user or role name");
+    if (catalog_.hasUser(u.name))
+      oraError(1920, "user name '" + u.name + "' conflicts with another user or role name");
     return u;
   }
 
@@ -150,8 +153,10 @@ class DdlReader {
         c.precision = static_cast<int>(integer());
         c.scale = p_.acceptSymbol(",") ? static_cast<int>(integer()) : 0;
         p_.expectSymbol(")");
-        if (c.precision < 1 || c.precision > 38) oraError(1727, "numeric precision specifier is out of range (1 to 38)");
-        if (c.scale < -84 || c.scale > 127) oraError(1728, "numeric scale specifier is out of range (-84 to 127)");
+        if (c.precision < 1 || c.precision > 38)
+          oraError(1727, "numeric precision specifier is out of range (1 to 38)");
+        if (c.scale < -84 || c.scale > 127)
+          oraError(1728, "numeric scale specifier is out of range (-84 to 127)");
       }
     } else if (type == "INTEGER" || type == "INT" || type == "SMALLINT") {
       c.type = "INTEGER";
@@ -168,8 +173,7 @@ class DdlReader {
         oraError(906, "missing left parenthesis");
       }
       int max = c.type == "CHAR" ? 2000 : 4000;
-      if (c.length < 1 || c.length > max)
-        oraError(910, "specified length too long for its datatype");
+      if (c.length < 1 || c.length > max) oraError(910, "specified length too long for its datatype");
     } else if (type == "DATE") {
       c.type = "DATE";
       c.length = 7;
@@ -194,7 +198,8 @@ class DdlReader {
     return "SYS_C" + std::string(6 - digits.size(), '0') + digits;
   }
 
-  void addConstraint(CreateTable& t, ConstraintDef::Kind kind, std::string name, std::vector<std::string> cols) {
+  void addConstraint(CreateTable& t, ConstraintDef::Kind kind, std::string name,
+                     std::vector<std::string> cols) {
     if (name.empty()) name = generatedName(t.owner, t.name, t.constraints.size());
     for (const auto& c : t.constraints) {
       if (kind == ConstraintDef::Kind::PrimaryKey && c.kind == ConstraintDef::Kind::PrimaryKey)
@@ -324,8 +329,9 @@ class DdlReader {
     std::vector<std::string> parts{p_.identifier("routine")};
     while (p_.acceptSymbol(".")) parts.push_back(p_.identifier("routine"));
     if (parts.size() == 1) return schema_ + "." + parts[0];
-    if (parts.size() == 2) return catalog_.hasUser(parts[0]) ? parts[0] + "." + parts[1]
-                                                             : schema_ + "." + parts[0] + "." + parts[1];
+    if (parts.size() == 2)
+      return catalog_.hasUser(parts[0]) ? parts[0] + "." + parts[1]
+                                        : schema_ + "." + parts[0] + "." + parts[1];
     if (parts.size() == 3) return parts[0] + "." + parts[1] + "." + parts[2];
     oraError(933, "SQL command not properly ended");
   }
@@ -391,7 +397,8 @@ class DdlReader {
     tr.tableOwner = t.owner;
     tr.table = t.name;
     if (p_.peek().isWord("REFERENCING")) p_.unsupported("REFERENCING in a trigger");
-    if (!p_.acceptWord("FOR")) p_.unsupported("a statement trigger (only FOR EACH ROW triggers are translated)");
+    if (!p_.acceptWord("FOR"))
+      p_.unsupported("a statement trigger (only FOR EACH ROW triggers are translated)");
     p_.expectWord("EACH");
     p_.expectWord("ROW");
     if (p_.peek().isWord("WHEN")) p_.unsupported("a WHEN condition on a trigger");
@@ -411,10 +418,12 @@ class DdlReader {
       const ColumnInfo* c = SqliteWriter::findColumn(t, column);
       if (!c) oraError(6550, "PLS-00049: bad bind variable 'NEW." + column + "'");
       if (!before) oraError(4084, "cannot change NEW values for this trigger type");
-      if (!p_.acceptSymbol(":=")) oraError(6550, "PLS-00103: Encountered the symbol \"" + p_.peek().text + "\"");
+      if (!p_.acceptSymbol(":="))
+        oraError(6550, "PLS-00103: Encountered the symbol \"" + p_.peek().text + "\"");
       ExprPtr value = p_.parseExpr();
       tr.assignments.push_back({column, w_.writeTriggerValue(*value, t, *c)});
-      if (!p_.acceptSymbol(";")) oraError(6550, "PLS-00103: Encountered the symbol \"" + p_.peek().text + "\"");
+      if (!p_.acceptSymbol(";"))
+        oraError(6550, "PLS-00103: Encountered the symbol \"" + p_.peek().text + "\"");
     }
     p_.expectWord("END");
     if (p_.peek().kind == TokenKind::Word) p_.next();  // END trigger_name

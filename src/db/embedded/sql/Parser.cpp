@@ -15,13 +15,12 @@ namespace {
 
 // Words that end an expression or cannot be an alias (Oracle reserved words the texts can meet there).
 constexpr std::array<std::string_view, 54> kReserved = {
-    "ALL",       "AND",    "ANY",     "AS",     "ASC",       "BETWEEN", "BY",      "CASE",   "CONNECT",
-    "CREATE",    "CROSS",  "DELETE",  "DESC",   "DISTINCT",  "ELSE",    "END",     "EXCEPT", "EXISTS",
-    "FOR",       "FROM",   "FULL",    "GROUP",  "HAVING",    "IN",      "INNER",   "INSERT", "INTERSECT",
-    "INTO",      "IS",     "JOIN",    "LEFT",   "LIKE",      "MINUS",   "NATURAL", "NOT",    "NULL",
-    "NULLS",     "ON",     "OR",      "ORDER",  "OUTER",     "PRIOR",   "RETURN",  "RETURNING",
-    "RIGHT",     "SELECT", "SET",     "START",  "THEN",      "UNION",   "UPDATE",  "USING",  "VALUES",
-    "WHEN",
+    "ALL",    "AND",   "ANY",    "AS",    "ASC",      "BETWEEN", "BY",      "CASE",      "CONNECT",
+    "CREATE", "CROSS", "DELETE", "DESC",  "DISTINCT", "ELSE",    "END",     "EXCEPT",    "EXISTS",
+    "FOR",    "FROM",  "FULL",   "GROUP", "HAVING",   "IN",      "INNER",   "INSERT",    "INTERSECT",
+    "INTO",   "IS",    "JOIN",   "LEFT",  "LIKE",     "MINUS",   "NATURAL", "NOT",       "NULL",
+    "NULLS",  "ON",    "OR",     "ORDER", "OUTER",    "PRIOR",   "RETURN",  "RETURNING", "RIGHT",
+    "SELECT", "SET",   "START",  "THEN",  "UNION",    "UPDATE",  "USING",   "VALUES",    "WHEN",
 };
 
 bool isComparison(const Token& t) {
@@ -358,9 +357,12 @@ DeleteStmt Parser::parseDelete() {
   return s;
 }
 
-// ------------------------------------------------------------------------------------------------ expressions
+// ------------------------------------------------------------------------------------------------
+// expressions
 
-ExprPtr Parser::parseExpr() { return parseOr(); }
+ExprPtr Parser::parseExpr() {
+  return parseOr();
+}
 
 ExprPtr Parser::parseOr() {
   std::size_t first = pos_;
@@ -426,8 +428,7 @@ ExprPtr Parser::parsePredicate() {
     return e;
   }
   bool neg = false;
-  if (peek().isWord("NOT") &&
-      (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN"))) {
+  if (peek().isWord("NOT") && (peek(1).isWord("IN") || peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN"))) {
     next();
     neg = true;
   }

@@ -16,7 +16,9 @@
 namespace db::embedded::sql {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 class ScriptReader {
  public:
@@ -90,7 +92,8 @@ class ScriptReader {
     std::size_t n = 0;
     while (n < line.size() && std::isalpha(static_cast<unsigned char>(line[n]))) ++n;
     std::string word;
-    for (std::size_t i = 0; i < n; ++i) word += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+    for (std::size_t i = 0; i < n; ++i)
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
     return (word == "REM" || word == "REMARK") && (n == line.size() || isBlank(line[n]));
   }
 
@@ -158,6 +161,8 @@ class ScriptReader {
 
 }  // namespace
 
-std::vector<ScriptStatement> splitScript(std::string_view script) { return ScriptReader(script).run(); }
+std::vector<ScriptStatement> splitScript(std::string_view script) {
+  return ScriptReader(script).run();
+}
 
 }  // namespace db::embedded::sql

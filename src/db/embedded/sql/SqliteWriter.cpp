@@ -18,9 +18,9 @@ namespace db::embedded::sql {
 struct ScopeItem {
   const TableInfo* table = nullptr;  // nullptr for a subquery
   const FromItem* from = nullptr;
-  std::string owner, name;           // physical names of a table
-  std::string alias;                 // as written
-  std::string qualifier;             // SQLite text that qualifies its columns
+  std::string owner, name;  // physical names of a table
+  std::string alias;        // as written
+  std::string qualifier;    // SQLite text that qualifies its columns
 };
 
 struct Scope {
@@ -34,21 +34,153 @@ namespace {
 
 // SQLite keywords: an identifier spelled like one is quoted.
 constexpr std::array<std::string_view, 147> kSqliteKeywords = {
-    "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS", "ASC", "ATTACH",
-    "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLLATE",
-    "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE", "CROSS", "CURRENT", "CURRENT_DATE",
-    "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE", "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC",
-    "DETACH", "DISTINCT", "DO", "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE",
-    "EXISTS", "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
-    "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN", "INDEX", "INDEXED",
-    "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "KEY", "LAST",
-    "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED", "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL",
-    "NULLS", "OF", "OFFSET", "ON", "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA",
-    "PRECEDING", "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
-    "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW", "ROWS",
-    "SAVEPOINT", "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO", "TRANSACTION",
-    "TRIGGER", "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM", "VALUES", "VIEW", "VIRTUAL",
-    "WHEN", "WHERE", "WINDOW", "WITH", "WITHOUT",
+    "ABORT",
+    "ACTION",
+    "ADD",
+    "AFTER",
+    "ALL",
+    "ALTER",
+    "ALWAYS",
+    "ANALYZE",
+    "AND",
+    "AS",
+    "ASC",
+    "ATTACH",
+    "AUTOINCREMENT",
+    "BEFORE",
+    "BEGIN",
+    "BETWEEN",
+    "BY",
+    "CASCADE",
+    "CASE",
+    "CAST",
+    "CHECK",
+    "COLLATE",
+    "COLUMN",
+    "COMMIT",
+    "CONFLICT",
+    "CONSTRAINT",
+    "CREATE",
+    "CROSS",
+    "CURRENT",
+    "CURRENT_DATE",
+    "CURRENT_TIME",
+    "CURRENT_TIMESTAMP",
+    "DATABASE",
+    "DEFAULT",
+    "DEFERRABLE",
+    "DEFERRED",
+    "DELETE",
+    "DESC",
+    "DETACH",
+    "DISTINCT",
+    "DO",
+    "DROP",
+    "EACH",
+    "ELSE",
+    "END",
+    "ESCAPE",
+    "EXCEPT",
+    "EXCLUDE",
+    "EXCLUSIVE",
+    "EXISTS",
+    "EXPLAIN",
+    "FAIL",
+    "FILTER",
+    "FIRST",
+    "FOLLOWING",
+    "FOR",
+    "FOREIGN",
+    "FROM",
+    "FULL",
+    "GENERATED",
+    "GLOB",
+    "GROUP",
+    "GROUPS",
+    "HAVING",
+    "IF",
+    "IGNORE",
+    "IMMEDIATE",
+    "IN",
+    "INDEX",
+    "INDEXED",
+    "INITIALLY",
+    "INNER",
+    "INSERT",
+    "INSTEAD",
+    "INTERSECT",
+    "INTO",
+    "IS",
+    "ISNULL",
+    "JOIN",
+    "KEY",
+    "LAST",
+    "LEFT",
+    "LIKE",
+    "LIMIT",
+    "MATCH",
+    "MATERIALIZED",
+    "NATURAL",
+    "NO",
+    "NOT",
+    "NOTHING",
+    "NOTNULL",
+    "NULL",
+    "NULLS",
+    "OF",
+    "OFFSET",
+    "ON",
+    "OR",
+    "ORDER",
+    "OTHERS",
+    "OUTER",
+    "OVER",
+    "PARTITION",
+    "PLAN",
+    "PRAGMA",
+    "PRECEDING",
+    "PRIMARY",
+    "QUERY",
+    "RAISE",
+    "RANGE",
+    "RECURSIVE",
+    "REFERENCES",
+    "REGEXP",
+    "REINDEX",
+    "RELEASE",
+    "RENAME",
+    "REPLACE",
+    "RESTRICT",
+    "RETURNING",
+    "RIGHT",
+    "ROLLBACK",
+    "ROW",
+    "ROWS",
+    "SAVEPOINT",
+    "SELECT",
+    "SET",
+    "TABLE",
+    "TEMP",
+    "TEMPORARY",
+    "THEN",
+    "TIES",
+    "TO",
+    "TRANSACTION",
+    "TRIGGER",
+    "UNBOUNDED",
+    "UNION",
+    "UNIQUE",
+    "UPDATE",
+    "USING",
+    "VACUUM",
+    "VALUES",
+    "VIEW",
+    "VIRTUAL",
+    "WHEN",
+    "WHERE",
+    "WINDOW",
+    "WITH",
+    "WITHOUT",
 };
 
 // Oracle built-in functions and their SQLite counterparts (registered by the runtime, or SQLite's own
@@ -59,24 +191,42 @@ struct BuiltinFunction {
   int minArgs, maxArgs;
 };
 constexpr std::array<BuiltinFunction, 37> kBuiltins = {{
-    {"SUBSTR", "ora_substr", 2, 3},       {"INSTR", "ora_instr", 2, 4},
-    {"LENGTH", "ora_length", 1, 1},       {"UPPER", "ora_upper", 1, 1},
-    {"LOWER", "ora_lower", 1, 1},         {"RTRIM", "ora_rtrim", 1, 2},
-    {"LTRIM", "ora_ltrim", 1, 2},         {"TRIM", "ora_trim", 1, 1},
-    {"REPLACE", "ora_replace", 2, 3},     {"LPAD", "ora_lpad", 2, 3},
-    {"RPAD", "ora_rpad", 2, 3},           {"NVL", "ora_nvl", 2, 2},
-    {"NVL2", "ora_nvl2", 3, 3},           {"DECODE", "ora_decode", 3, 255},
-    {"TRUNC", "ora_trunc", 1, 2},         {"ROUND", "ora_round", 1, 2},
-    {"ABS", "ora_abs", 1, 1},             {"MOD", "ora_mod", 2, 2},
-    {"SIGN", "ora_sign", 1, 1},           {"GREATEST", "ora_greatest", 1, 255},
-    {"LEAST", "ora_least", 1, 255},       {"CHR", "ora_chr", 1, 1},
-    {"ASCII", "ora_ascii", 1, 1},         {"TO_DATE", "ora_to_date", 1, 2},
-    {"TO_CHAR", "ora_to_char", 1, 2},     {"TO_NUMBER", "ora_to_number", 1, 1},
-    {"EMPTY_CLOB", "ora_empty_clob", 0, 0}, {"COALESCE", "coalesce", 2, 255},
-    {"NULLIF", "nullif", 2, 2},           {"COUNT", "count", 1, 1},
-    {"MAX", "max", 1, 1},                 {"MIN", "min", 1, 1},
-    {"SUM", "sum", 1, 1},                 {"AVG", "avg", 1, 1},
-    {"SUBSTRB", "ora_substr", 2, 3},      {"LENGTHB", "ora_length", 1, 1},
+    {"SUBSTR", "ora_substr", 2, 3},
+    {"INSTR", "ora_instr", 2, 4},
+    {"LENGTH", "ora_length", 1, 1},
+    {"UPPER", "ora_upper", 1, 1},
+    {"LOWER", "ora_lower", 1, 1},
+    {"RTRIM", "ora_rtrim", 1, 2},
+    {"LTRIM", "ora_ltrim", 1, 2},
+    {"TRIM", "ora_trim", 1, 1},
+    {"REPLACE", "ora_replace", 2, 3},
+    {"LPAD", "ora_lpad", 2, 3},
+    {"RPAD", "ora_rpad", 2, 3},
+    {"NVL", "ora_nvl", 2, 2},
+    {"NVL2", "ora_nvl2", 3, 3},
+    {"DECODE", "ora_decode", 3, 255},
+    {"TRUNC", "ora_trunc", 1, 2},
+    {"ROUND", "ora_round", 1, 2},
+    {"ABS", "ora_abs", 1, 1},
+    {"MOD", "ora_mod", 2, 2},
+    {"SIGN", "ora_sign", 1, 1},
+    {"GREATEST", "ora_greatest", 1, 255},
+    {"LEAST", "ora_least", 1, 255},
+    {"CHR", "ora_chr", 1, 1},
+    {"ASCII", "ora_ascii", 1, 1},
+    {"TO_DATE", "ora_to_date", 1, 2},
+    {"TO_CHAR", "ora_to_char", 1, 2},
+    {"TO_NUMBER", "ora_to_number", 1, 1},
+    {"EMPTY_CLOB", "ora_empty_clob", 0, 0},
+    {"COALESCE", "coalesce", 2, 255},
+    {"NULLIF", "nullif", 2, 2},
+    {"COUNT", "count", 1, 1},
+    {"MAX", "max", 1, 1},
+    {"MIN", "min", 1, 1},
+    {"SUM", "sum", 1, 1},
+    {"AVG", "avg", 1, 1},
+    {"SUBSTRB", "ora_substr", 2, 3},
+    {"LENGTHB", "ora_length", 1, 1},
     {"CONCAT", "ora_concat", 2, 2},
 }};
 
@@ -215,7 +365,9 @@ std::string SqliteWriter::ident(const std::string& name) {
   return q + '"';
 }
 
-std::string SqliteWriter::quoteTable(const TableInfo& t) { return ident(t.owner + "." + t.name); }
+std::string SqliteWriter::quoteTable(const TableInfo& t) {
+  return ident(t.owner + "." + t.name);
+}
 
 std::string SqliteWriter::quoteString(const std::string& s) {
   std::string q = "'";
@@ -314,7 +466,8 @@ void SqliteWriter::storeOpen(const TableInfo&, const ColumnInfo& c) {
 }
 
 void SqliteWriter::storeClose(const TableInfo& t, const ColumnInfo& c) {
-  std::string where = ", " + quoteString(t.owner) + ", " + quoteString(t.name) + ", " + quoteString(c.name) + ")";
+  std::string where =
+      ", " + quoteString(t.owner) + ", " + quoteString(t.name) + ", " + quoteString(c.name) + ")";
   if (c.type == "CHAR" || c.type == "VARCHAR2")
     out_.text += ", " + std::to_string(c.length) + where;
   else if (c.type == "NUMBER" || c.type == "INTEGER")
@@ -404,7 +557,8 @@ void SqliteWriter::name(const Expr& e, const Scope& sc) {
       std::string owner = p.size() == 3 ? p[0] : schema_;
       const std::string& seq = p[p.size() - 2];
       if (!catalog_.hasSequence(owner, seq)) oraError(2289, "sequence does not exist");
-      out_.text += (last == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + quoteString(owner + "." + seq) + ")";
+      out_.text +=
+          (last == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + quoteString(owner + "." + seq) + ")";
       return;
     }
     if (auto path = routinePath(p)) {
@@ -432,7 +586,8 @@ void SqliteWriter::star(const Expr& e, const Scope& sc) {
   invalidIdentifier(e.parts);
 }
 
-// ------------------------------------------------------------------------------------------------ expressions
+// ------------------------------------------------------------------------------------------------
+// expressions
 
 void SqliteWriter::concatArgs(const Expr& e, const Scope& sc) {
   // a || b || c is one ora_concat(a, b, c).
@@ -514,7 +669,9 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
       if (e.op == "NOT") {
         out_.text += "NOT ";
       } else if (e.op == "-") {
-        out_.text += '-';
+        // "- -x" must not become "--x", which SQLite reads as a comment.
+        bool nested = e.args[0]->kind == Expr::Kind::Unary && e.args[0]->op == "-";
+        out_.text += nested ? "- " : "-";
       }
       expr(*e.args[0], sc);
       return;
@@ -661,8 +818,8 @@ void SqliteWriter::writeSelectBody(const Select& s, const Scope& sc, const std::
     // SQLite names a column reference after the column; anything else gets Oracle's heading.
     const Expr& e = *item.expr;
     std::string_view written = std::string_view(out_.text).substr(mark);
-    bool plainColumn = e.kind == Expr::Kind::Name && written.substr(0, 4) != "ora_" &&
-                       written != "ROWID" && !written.ends_with(".ROWID");
+    bool plainColumn = e.kind == Expr::Kind::Name && written.substr(0, 4) != "ora_" && written != "ROWID" &&
+                       !written.ends_with(".ROWID");
     if (!item.alias.empty()) {
       out_.text += " AS " + ident(item.alias);
     } else if (!plainColumn) {
@@ -811,8 +968,9 @@ Query SqliteWriter::writeQuery(const Select& s) {
   Query q;
   std::string hidden;
   const FromItem& f0 = s.from.front();
-  bool grouped = !s.groupBy.empty() || s.having ||
-                 std::any_of(s.items.begin(), s.items.end(), [](const SelectItem& i) { return hasAggregate(*i.expr); });
+  bool grouped =
+      !s.groupBy.empty() || s.having ||
+      std::any_of(s.items.begin(), s.items.end(), [](const SelectItem& i) { return hasAggregate(*i.expr); });
   if (!f0.subquery && !s.distinct && s.compound.empty() && !grouped) {
     const TableInfo& t = resolveTable(f0.owner, f0.name);
     if (!t.isView) {
@@ -963,8 +1121,7 @@ SqliteStatement SqliteWriter::writeSelectExpr(const Expr& e) {
 SqliteStatement SqliteWriter::writeProcedureCall(const Expr& e) {
   if (e.kind != Expr::Kind::Call && e.kind != Expr::Kind::Name) cannot("this PL/SQL statement");
   auto path = routinePath(e.parts);
-  if (!path)
-    oraError(6550, "PLS-00201: identifier '" + joinPath(e.parts) + "' must be declared");
+  if (!path) oraError(6550, "PLS-00201: identifier '" + joinPath(e.parts) + "' must be declared");
   Scope empty;
   out_.text += "SELECT ";
   routineCall(*path, e, empty);

@@ -4,12 +4,11 @@
 // upper-cased (ASCII only: the dictionary of this engine keeps ASCII names). A bind variable is ':'
 // followed, possibly after blanks, by an identifier or digits (": SIFRA031" is ":SIFRA031"). "(+)" is one
 // token, blanks inside allowed, because the outer-join rewrite works on it as a unit.
-#include "db/embedded/sql/Token.h"
-
 #include <array>
 #include <cctype>
 
 #include "db/Error.h"
+#include "db/embedded/sql/Token.h"
 
 namespace db::embedded::sql {
 namespace {
@@ -21,13 +20,13 @@ enum class CharClass : unsigned char {
   IdentStart,  // letters, '_' is not a start in Oracle but harmless; bytes >= 0x80
   Digit,
   Dot,
-  Quote,       // '
-  DoubleQuote, // "
+  Quote,        // '
+  DoubleQuote,  // "
   Colon,
-  Minus,       // - or -- comment
-  Slash,       // / or /* comment
-  Paren,       // ( maybe (+)
-  Operator     // single or double character operators
+  Minus,    // - or -- comment
+  Slash,    // / or /* comment
+  Paren,    // ( maybe (+)
+  Operator  // single or double character operators
 };
 
 constexpr std::array<CharClass, 256> makeClassTable() {
@@ -52,7 +51,9 @@ constexpr std::array<CharClass, 256> makeClassTable() {
 }
 constexpr std::array<CharClass, 256> kClass = makeClassTable();
 
-CharClass classOf(char c) { return kClass[static_cast<unsigned char>(c)]; }
+CharClass classOf(char c) {
+  return kClass[static_cast<unsigned char>(c)];
+}
 
 bool isIdentChar(char c) {
   CharClass k = classOf(c);
@@ -60,7 +61,8 @@ bool isIdentChar(char c) {
 }
 
 // Two-character operators, longest match first.
-constexpr std::array<std::string_view, 9> kTwoCharOps = {"<=", ">=", "<>", "!=", "^=", "||", ":=", "=>", "**"};
+constexpr std::array<std::string_view, 9> kTwoCharOps = {
+    "<=", ">=", "<>", "!=", "^=", "||", ":=", "=>", "**"};
 
 }  // namespace
 
@@ -68,57 +70,57 @@ bool Lexer::next(Token& out) {
   produced_ = &out;
   ready_ = false;
   while (!ready_ && pos_ < s_.size()) {
-      char c = s_[pos_];
-      switch (classOf(c)) {
-        case CharClass::Newline:
-          ++line_;
-          ++pos_;
-          break;
-        case CharClass::Space:
-          ++pos_;
-          break;
-        case CharClass::IdentStart:
-          word();
-          break;
-        case CharClass::Digit:
+    char c = s_[pos_];
+    switch (classOf(c)) {
+      case CharClass::Newline:
+        ++line_;
+        ++pos_;
+        break;
+      case CharClass::Space:
+        ++pos_;
+        break;
+      case CharClass::IdentStart:
+        word();
+        break;
+      case CharClass::Digit:
+        number();
+        break;
+      case CharClass::Dot:
+        if (pos_ + 1 < s_.size() && classOf(s_[pos_ + 1]) == CharClass::Digit)
           number();
-          break;
-        case CharClass::Dot:
-          if (pos_ + 1 < s_.size() && classOf(s_[pos_ + 1]) == CharClass::Digit)
-            number();
-          else
-            symbol(1);
-          break;
-        case CharClass::Quote:
-          string();
-          break;
-        case CharClass::DoubleQuote:
-          quotedName();
-          break;
-        case CharClass::Colon:
-          colon();
-          break;
-        case CharClass::Minus:
-          if (peek(1) == '-')
-            skipLineComment();
-          else
-            symbol(1);
-          break;
-        case CharClass::Slash:
-          if (peek(1) == '*')
-            skipBlockComment();
-          else
-            symbol(1);
-          break;
-        case CharClass::Paren:
-          paren();
-          break;
-        case CharClass::Operator:
-          op();
-          break;
-        case CharClass::Invalid:
-          throw Error(911, "ORA-00911: invalid character");
-      }
+        else
+          symbol(1);
+        break;
+      case CharClass::Quote:
+        string();
+        break;
+      case CharClass::DoubleQuote:
+        quotedName();
+        break;
+      case CharClass::Colon:
+        colon();
+        break;
+      case CharClass::Minus:
+        if (peek(1) == '-')
+          skipLineComment();
+        else
+          symbol(1);
+        break;
+      case CharClass::Slash:
+        if (peek(1) == '*')
+          skipBlockComment();
+        else
+          symbol(1);
+        break;
+      case CharClass::Paren:
+        paren();
+        break;
+      case CharClass::Operator:
+        op();
+        break;
+      case CharClass::Invalid:
+        throw Error(911, "ORA-00911: invalid character");
+    }
   }
   if (ready_) return true;
   out = Token{};
@@ -133,7 +135,9 @@ void Lexer::skipTo(std::size_t pos) {
     if (s_[pos_] == '\n') ++line_;
 }
 
-char Lexer::peek(std::size_t ahead) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+char Lexer::peek(std::size_t ahead) const {
+  return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
+}
 
 void Lexer::push(TokenKind kind, std::string text, std::size_t begin) {
   Token t;
