@@ -1,6 +1,7 @@
 // FaultEnv: each file it opens is wrapped in a FaultFile that asks the Env before every read and write.
 #include "base/FaultEnv.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace base {
@@ -18,7 +19,14 @@ class FaultFile : public File {
 
   Status pwrite(std::uint64_t offset, const void* buf, std::size_t n) override {
     if (Status s = checkWritable("write"); !s.ok()) return s;
-    std::size_t allowed = env_->allowWrite(n);
+    // Only bytes that grow the file take space: overwriting what is there never fills the disk.
+    std::uint64_t size = 0;
+    if (Status s = inner_->size(&size); !s.ok()) return s;
+    const std::uint64_t end = offset + n;
+    const std::uint64_t growth = end > size ? end - size : 0;
+    const std::uint64_t refused = growth - env_->grantGrowth(growth);
+    const std::size_t allowed = refused >= n ? 0 : n - static_cast<std::size_t>(refused);
+    env_->bytesWritten_ += allowed;
     if (allowed > 0) {
       if (Status s = inner_->pwrite(offset, buf, allowed); !s.ok()) return s;
     }
@@ -78,14 +86,11 @@ void FaultEnv::setLocked(const std::string& path, bool locked) {
   }
 }
 
-std::size_t FaultEnv::allowWrite(std::size_t n) {
-  std::size_t allowed = n;
-  if (writeBudget_) {
-    if (*writeBudget_ < allowed) allowed = static_cast<std::size_t>(*writeBudget_);
-    *writeBudget_ -= allowed;
-  }
-  bytesWritten_ += allowed;
-  return allowed;
+std::uint64_t FaultEnv::grantGrowth(std::uint64_t bytes) {
+  if (!writeBudget_) return bytes;
+  const std::uint64_t granted = std::min(bytes, *writeBudget_);
+  *writeBudget_ -= granted;
+  return granted;
 }
 
 bool FaultEnv::allowRead() {

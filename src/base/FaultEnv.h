@@ -3,8 +3,9 @@
 // syncs fail after a number of calls, and the clock stands still at a chosen moment.
 //
 // Contract: with nothing configured it behaves exactly as the wrapped Env. Each injected failure is a
-// Status with the errno a real system would give (ENOSPC, EIO, EROFS, EWOULDBLOCK). A write that runs into
-// the disk limit stores the bytes that still fit and then fails, as a real full disk does.
+// Status with the errno a real system would give (ENOSPC, EIO, EROFS, EWOULDBLOCK). The disk limit counts
+// only bytes that grow a file (overwriting existing bytes takes no new space, as on a real disk); a write
+// that runs into it stores the bytes that still fit and then fails, as a real full disk does.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class FaultEnv : public Env {
  public:
   explicit FaultEnv(Env* target = Env::defaultEnv()) : target_(target) {}
 
-  // Disk full: after `bytes` more bytes written through this Env, every write fails with ENOSPC.
+  // Disk full: after files have grown by `bytes` more bytes through this Env, every write that would grow
+  // a file fails with ENOSPC.
   void setWriteLimit(std::optional<std::uint64_t> bytes) { writeBudget_ = bytes; }
   // Every open fails with EIO.
   void setFailOpens(bool fail) { failOpens_ = fail; }
@@ -48,8 +50,8 @@ class FaultEnv : public Env {
 
  private:
   friend class FaultFile;
-  // Bytes of an n-byte write that may still go to disk.
-  std::size_t allowWrite(std::size_t n);
+  // How many of `bytes` new bytes the disk still takes.
+  std::uint64_t grantGrowth(std::uint64_t bytes);
   bool allowRead();
 
   Env* target_;

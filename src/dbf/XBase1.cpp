@@ -179,6 +179,7 @@ bool TXBase::FillHeaderInfo(std::uint64_t fileSize) {
   auto refuse = [this](int code, long long number) {
     releaseStreams();
     NumFields = 0;
+    nameIndex_.fill(0);
     Header = THeader{};
     ReportError(code, number);
     return false;

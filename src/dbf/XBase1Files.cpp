@@ -190,6 +190,12 @@ long long TXBase::DBFPack(int /*bidon*/) {
   FModified = false;
   blankBuffer();
   if (!writeHeader()) ReportError(kErrHeaderWrite, kept);
+  // The old tail behind the last kept record goes too: readers that read to the end of the file (rather
+  // than to the stated count) would otherwise see stale records again.
+  if (kept < total) {
+    const std::uint64_t end = Header.HeaderLen + static_cast<std::uint64_t>(kept) * Header.RecordLen;
+    if (!DBFile->truncate(end).ok()) ReportError(54, kept);
+  }
   return examined;
 }
 
