@@ -29,6 +29,8 @@ struct EmbeddedOptions {
   bool syncEveryCommit = true;
   // How long a writer waits for another process holding the database, in milliseconds.
   int busyTimeoutMs = 10000;
+  // The decimal separator of the number texts tasks read (fieldAsString, getVariableAsString).
+  char decimalSeparator = '.';
 };
 
 class Session {

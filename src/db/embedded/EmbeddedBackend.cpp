@@ -1,0 +1,567 @@
+// The embedded engine's session, statements and CLOB locators; see EmbeddedBackend.h.
+#include "db/embedded/EmbeddedBackend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "db/Conversions.h"
+#include "db/embedded/Database.h"
+#include "db/embedded/Storage.h"
+#include "db/embedded/sql/Translator.h"
+
+namespace db::embedded {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+[[noreturn]] void ora(int code, const std::string& text) {
+  char head[16];
+  std::snprintf(head, sizeof head, "ORA-%05d: ", code);
+  throw Error(code, head + text);
+}
+
+// Cached translations beyond this many distinct texts are dropped (tasks build some texts with keys
+// written into them, so the set of texts is open).
+constexpr size_t kCacheLimit = 512;
+
+// "OMRA.KA000HED.SIFRA000" -> ("OMRA.KA000HED", "SIFRA000")
+std::pair<std::string, std::string> splitColumnRef(const std::string& ref) {
+  size_t dot = ref.rfind('.');
+  if (dot == std::string::npos) return {"", ref};
+  return {ref.substr(0, dot), ref.substr(dot + 1)};
+}
+
+std::string quotedColumnRef(const std::string& table, const std::string& column) {
+  size_t dot = table.find('.');
+  std::string owner = dot == std::string::npos ? "" : table.substr(0, dot);
+  std::string name = dot == std::string::npos ? table : table.substr(dot + 1);
+  return "\"" + owner + "\".\"" + name + "\".\"" + column + "\"";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------ LOBs
+
+class EmbeddedLob : public Lob {
+ public:
+  explicit EmbeddedLob(std::weak_ptr<EmbeddedBackend*> anchor) : anchor_(std::move(anchor)) {}
+
+  void bindTo(const std::string& table, const std::string& column, std::int64_t rowid, std::uint64_t generation) {
+    bound_ = true;
+    table_ = table;
+    column_ = column;
+    rowid_ = rowid;
+    generation_ = generation;
+  }
+
+  void write(const std::string& text) override {
+    if (!bound_) {
+      buffer_ = text;  // a temporary locator not yet filled by RETURNING ... INTO
+      return;
+    }
+    backend()->writeLob(table_, column_, rowid_, text);
+  }
+  std::string read() const override {
+    if (!bound_) return buffer_;
+    return backend()->readLob(table_, column_, rowid_);
+  }
+  bool valid() const override {
+    auto a = anchor_.lock();
+    if (!a || !(*a)->connected()) return false;
+    return !bound_ || (*a)->lobGeneration() == generation_;
+  }
+
+ private:
+  EmbeddedBackend* backend() const {
+    if (!valid()) ora(22990, "LOB locators cannot span transactions");
+    return *anchor_.lock();
+  }
+  std::weak_ptr<EmbeddedBackend*> anchor_;
+  bool bound_ = false;
+  std::string table_, column_, buffer_;
+  std::int64_t rowid_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+// ------------------------------------------------------------------------------------------ statements
+
+namespace {
+
+// A SQLite statement of a translation with the positions of its bind names.
+struct Compiled {
+  Stmt stmt;
+  std::vector<std::pair<int, std::string>> binds;  // SQLite index, upper-case name
+  bool isUpdate = false;                            // for ORA-01407 instead of ORA-01400
+};
+
+Compiled compile(EmbeddedBackend& b, const sql::SqliteStatement& s) {
+  Compiled c;
+  try {
+    c.stmt = Stmt(b.db(), s.text, true);
+  } catch (const Error& e) {
+    b.rethrow(e, false);
+  }
+  for (const std::string& name : s.binds) {
+    int idx = sqlite3_bind_parameter_index(c.stmt.get(), (":" + name).c_str());
+    if (idx > 0) c.binds.emplace_back(idx, name);
+  }
+  size_t i = s.text.find_first_not_of(" \t\r\n");
+  c.isUpdate = i != std::string::npos && s.text.compare(i, 6, "UPDATE") == 0;
+  return c;
+}
+
+const Variable& variableFor(Variables& vars, const std::string& name) {
+  auto it = vars.find(name);
+  if (it == vars.end()) ora(1008, "not all variables bound");
+  return it->second;
+}
+
+void bindAll(Compiled& c, Variables& vars) {
+  sqlite3_stmt* s = c.stmt.get();
+  sqlite3_reset(s);
+  for (const auto& [idx, name] : c.binds) {
+    const Variable& v = variableFor(vars, name);
+    Value value = v.value;
+    if (v.type == VarType::Clob && v.lob && v.value.isNull() && v.lob->valid()) {
+      std::string t = v.lob->read();
+      if (!t.empty()) value = Value(t);
+    }
+    const auto& raw = value.raw();
+    if (std::holds_alternative<std::int64_t>(raw)) sqlite3_bind_int64(s, idx, std::get<std::int64_t>(raw));
+    else if (std::holds_alternative<double>(raw)) sqlite3_bind_double(s, idx, std::get<double>(raw));
+    else if (std::holds_alternative<std::string>(raw) && !std::get<std::string>(raw).empty()) {
+      const std::string& t = std::get<std::string>(raw);
+      sqlite3_bind_text(s, idx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_null(s, idx);  // a bound '' is NULL, as in Oracle
+    }
+  }
+}
+
+// A column value of the current row as the engine holds it (dates stay in storage form).
+Value columnValue(sqlite3_stmt* s, int col) {
+  switch (sqlite3_column_type(s, col)) {
+    case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, col)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, col));
+    case SQLITE_NULL: return Value();
+    default: {
+      const unsigned char* t = sqlite3_column_text(s, col);
+      int n = sqlite3_column_bytes(s, col);
+      if (!t || n == 0) return Value();
+      return Value(std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)));
+    }
+  }
+}
+
+// A value assigned to a variable (an out variable of a block, RETURNING ... INTO) in the variable's kind.
+Value assignValue(VarType type, const Value& v) {
+  if (v.isNull()) return v;
+  switch (type) {
+    case VarType::Integer:
+      if (v.isFloat()) return Value(static_cast<std::int64_t>(std::llround(std::get<double>(v.raw()))));
+      break;
+    case VarType::Float:
+      if (v.isInteger()) return Value(static_cast<double>(std::get<std::int64_t>(v.raw())));
+      break;
+    case VarType::String:
+    case VarType::Clob:
+      if (!v.isString()) return Value(taskText(v, false, '.'));
+      return v;
+    case VarType::Date:
+      break;
+  }
+  return normalizeVariable(type, v);
+}
+
+}  // namespace
+
+class EmbeddedStatement : public PreparedStatement {
+ public:
+  EmbeddedStatement(EmbeddedBackend& b, sql::Translation t) : b_(b), t_(std::move(t)) {
+    if (auto* q = std::get_if<sql::Query>(&t_.body)) {
+      main_.push_back(compile(b, q->statement));
+      const std::string& text = q->statement.text;
+      writes_ = text.find("ora_nextval(") != std::string::npos || text.find("ora_call(") != std::string::npos;
+    } else if (auto* d = std::get_if<sql::Dml>(&t_.body)) {
+      main_.push_back(compile(b, d->statement));
+      if (d->returning && d->returning->rowidQuery) rowidQuery_.push_back(compile(b, *d->returning->rowidQuery));
+    } else if (auto* bl = std::get_if<sql::Block>(&t_.body)) {
+      for (const auto& step : bl->steps) {
+        main_.push_back(compile(b, step.statement));
+        if (step.returning && step.returning->rowidQuery) rowidQuery_.push_back(compile(b, *step.returning->rowidQuery));
+        else rowidQuery_.emplace_back();
+      }
+    }
+  }
+
+  bool returnsRows() const override { return std::holds_alternative<sql::Query>(t_.body); }
+
+  void open(Variables& vars, ResultSet& out) override {
+    auto* q = std::get_if<sql::Query>(&t_.body);
+    if (!q) {
+      execute(vars);
+      return;
+    }
+    b_.statementStart();
+    if (writes_) b_.beginIfNeeded();
+    Compiled& c = main_[0];
+    bindAll(c, vars);
+    sqlite3_stmt* s = c.stmt.get();
+    int n = sqlite3_column_count(s);
+    int rowidCol = -1;
+    std::vector<int> visible;
+    std::vector<bool> dateCol(static_cast<size_t>(n), false), typed(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+      std::string name = sqlite3_column_name(s, i);
+      if (!q->rowidColumn.empty() && name == q->rowidColumn) {
+        rowidCol = i;
+        continue;
+      }
+      visible.push_back(i);
+      out.names.push_back(upper(name));
+      const char* decl = sqlite3_column_decltype(s, i);
+      typed[static_cast<size_t>(i)] = decl != nullptr;
+      dateCol[static_cast<size_t>(i)] = decl && std::string(decl) == "DATE";
+    }
+    if (rowidCol >= 0) out.rowidTable = q->rowidTable;
+    try {
+      while (c.stmt.step()) {
+        std::vector<Value> row;
+        row.reserve(visible.size());
+        for (int i : visible) {
+          Value v = columnValue(s, i);
+          // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text.
+          if (v.isString() && (dateCol[static_cast<size_t>(i)] || !typed[static_cast<size_t>(i)]))
+            if (auto d = parseStorageDate(std::get<std::string>(v.raw()))) v = Value(taskDateText(*d));
+          row.push_back(std::move(v));
+        }
+        out.rows.push_back(std::move(row));
+        if (rowidCol >= 0) out.rowids.push_back(sqlite3_column_int64(s, rowidCol));
+      }
+    } catch (const Error& e) {
+      out.clear();
+      b_.rethrow(e, false);
+    }
+    sqlite3_reset(s);
+  }
+
+  std::int64_t execute(Variables& vars) override {
+    b_.statementStart();
+    if (auto* d = std::get_if<sql::Ddl>(&t_.body)) {
+      b_.runDdl(*d);
+      return 0;
+    }
+    if (std::holds_alternative<sql::Query>(t_.body)) {
+      ResultSet rs;
+      open(vars, rs);
+      return static_cast<std::int64_t>(rs.rows.size());
+    }
+    b_.beginIfNeeded();
+    if (auto* d = std::get_if<sql::Dml>(&t_.body)) {
+      return runDml(main_[0], rowidQuery_.empty() ? nullptr : &rowidQuery_[0], d->returning, vars);
+    }
+    const auto& block = std::get<sql::Block>(t_.body);
+    execSql(b_.db(), "SAVEPOINT velaris_block");
+    try {
+      for (size_t i = 0; i < block.steps.size(); ++i) {
+        const sql::BlockStep& step = block.steps[i];
+        Compiled& c = main_[i];
+        if (step.kind == sql::BlockStep::Kind::Assign) {
+          auto it = vars.find(step.target);
+          if (it == vars.end()) ora(1008, "not all variables bound");
+          bindAll(c, vars);
+          Value v;
+          try {
+            if (c.stmt.step()) v = columnValue(c.stmt.get(), 0);
+          } catch (const Error& e) {
+            b_.rethrow(e, c.isUpdate);
+          }
+          sqlite3_reset(c.stmt.get());
+          it->second.value = assignValue(it->second.type, v);
+        } else {
+          runDml(c, rowidQuery_[i].stmt ? &rowidQuery_[i] : nullptr, step.returning, vars);
+        }
+      }
+      execSql(b_.db(), "RELEASE velaris_block");
+    } catch (...) {
+      if (!sqlite3_get_autocommit(b_.db())) {
+        try {
+          execSql(b_.db(), "ROLLBACK TO velaris_block; RELEASE velaris_block");
+        } catch (const Error&) {
+        }
+      }
+      throw;
+    }
+    return 1;
+  }
+
+ private:
+  std::int64_t runDml(Compiled& c, Compiled* rowidQuery, const std::optional<sql::Returning>& returning,
+                      Variables& vars) {
+    std::vector<std::int64_t> rowids;
+    if (rowidQuery && rowidQuery->stmt) {
+      bindAll(*rowidQuery, vars);
+      try {
+        while (rowidQuery->stmt.step()) rowids.push_back(sqlite3_column_int64(rowidQuery->stmt.get(), 0));
+      } catch (const Error& e) {
+        b_.rethrow(e, false);
+      }
+    }
+    bindAll(c, vars);
+    try {
+      c.stmt.run();
+    } catch (const Error& e) {
+      b_.rethrow(e, c.isUpdate);
+    }
+    std::int64_t changes = sqlite3_changes64(b_.db());
+    if (returning && changes > 0) {
+      if (!returning->rowidQuery) rowids = {sqlite3_last_insert_rowid(b_.db())};
+      if (rowids.size() > 1) ora(1422, "exact fetch returns more than requested number of rows");
+      if (!rowids.empty()) fillReturning(*returning, rowids[0], vars);
+    }
+    return changes;
+  }
+
+  void fillReturning(const sql::Returning& r, std::int64_t rowid, Variables& vars) {
+    for (size_t i = 0; i < r.columns.size() && i < r.intoBinds.size(); ++i) {
+      auto it = vars.find(r.intoBinds[i]);
+      if (it == vars.end()) ora(1008, "not all variables bound");
+      Variable& v = it->second;
+      if (v.type == VarType::Clob && v.lob) {
+        auto lob = std::dynamic_pointer_cast<EmbeddedLob>(v.lob);
+        if (!lob) throw Error(0, "variable " + v.name + " holds a locator of another session");
+        lob->bindTo(r.table, r.columns[i], rowid, b_.lobGeneration());
+        continue;
+      }
+      Stmt& s = b_.internal("SELECT " + quoteId(r.columns[i]) + " FROM " + quoteId(r.table) + " WHERE rowid = ?");
+      s.bind(1, rowid);
+      v.value = s.step() ? assignValue(v.type, columnValue(s.get(), 0)) : Value();
+      s.reset();
+    }
+  }
+
+  EmbeddedBackend& b_;
+  sql::Translation t_;
+  std::vector<Compiled> main_;
+  std::vector<Compiled> rowidQuery_;  // per block step (empty Stmt where none)
+  bool writes_ = false;
+};
+
+// --------------------------------------------------------------------------------------------- backend
+
+EmbeddedBackend::EmbeddedBackend(const EmbeddedOptions& options)
+    : options_(options), dataDir_(resolveDataDir(options.dataDir)), anchor_(std::make_shared<EmbeddedBackend*>(this)) {}
+
+EmbeddedBackend::~EmbeddedBackend() {
+  anchor_.reset();
+  try {
+    disconnect();
+  } catch (...) {
+  }
+}
+
+std::vector<std::string> EmbeddedBackend::aliases() const { return listAliases(dataDir_); }
+
+void EmbeddedBackend::connect(const std::string& user, const std::string& password, const std::string& alias) {
+  disconnect();
+  std::string wanted = upper(alias);
+  bool known = false;
+  for (const std::string& a : listAliases(dataDir_)) known = known || upper(a) == wanted;
+  if (wanted.empty() || !known) ora(12154, "TNS:could not resolve the connect identifier specified");
+  std::string file = (std::filesystem::path(aliasFolder(dataDir_, alias)) / kDatabaseFileName).string();
+  sqlite3* db = openConnection(file, options_, false);
+  try {
+    checkDatabase(db, file);
+    runtime_ = Runtime();
+    runtime_.db = db;
+    registerFunctions(db, &runtime_);
+    auto catalog = std::make_unique<EngineCatalog>(db);
+    catalog->load();
+    std::string u = upper(user);
+    catalog->checkLogon(u, password);
+    catalog->setCurrentSchema(u);
+    runtime_.user = u;
+    runtime_.catalog = catalog.get();
+    catalog_ = std::move(catalog);
+  } catch (...) {
+    runtime_ = Runtime();
+    sqlite3_close_v2(db);
+    throw;
+  }
+  db_ = db;
+  inTransaction_ = false;
+  ++generation_;
+  ++lobGeneration_;
+}
+
+void EmbeddedBackend::disconnect() {
+  if (!db_) return;
+  cache_.clear();
+  if (inTransaction_) {
+    try {
+      execSql(db_, "ROLLBACK");
+    } catch (const Error&) {
+    }
+  }
+  inTransaction_ = false;
+  runtime_ = Runtime();
+  catalog_.reset();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  ++generation_;
+  ++lobGeneration_;
+}
+
+void EmbeddedBackend::beginIfNeeded() {
+  if (inTransaction_) return;
+  execSql(db_, "BEGIN IMMEDIATE");
+  inTransaction_ = true;
+}
+
+void EmbeddedBackend::endTransaction(const char* sql) {
+  if (!db_) ora(3114, "not connected to ORACLE");
+  ++lobGeneration_;
+  if (!inTransaction_) return;
+  try {
+    execSql(db_, sql);
+  } catch (const Error& e) {
+    if (sqlite3_get_autocommit(db_)) inTransaction_ = false;
+    throw;
+  }
+  inTransaction_ = false;
+}
+
+void EmbeddedBackend::commit() { endTransaction("COMMIT"); }
+void EmbeddedBackend::rollback() { endTransaction("ROLLBACK"); }
+
+std::shared_ptr<Lob> EmbeddedBackend::createTemporaryLob() {
+  if (!db_) ora(3114, "not connected to ORACLE");
+  return std::make_shared<EmbeddedLob>(anchor_);
+}
+
+std::shared_ptr<PreparedStatement> EmbeddedBackend::prepare(const std::string& text) {
+  if (!db_) ora(3114, "not connected to ORACLE");
+  auto it = cache_.find(text);
+  if (it != cache_.end()) return it->second;
+  // Another process may have changed the catalog since it was read.
+  if (catalog_->storedVersion() != catalog_->loadedVersion()) {
+    catalog_->load();
+    cache_.clear();
+    ++generation_;
+  }
+  auto st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_));
+  if (cache_.size() >= kCacheLimit) cache_.clear();
+  cache_.emplace(text, st);
+  return st;
+}
+
+void EmbeddedBackend::deleteRow(const std::string& table, std::int64_t rowid) {
+  if (!db_) ora(3114, "not connected to ORACLE");
+  statementStart();
+  beginIfNeeded();
+  Stmt& s = internal("DELETE FROM " + quoteId(table) + " WHERE rowid = ?");
+  s.bind(1, rowid);
+  try {
+    s.run();
+  } catch (const Error& e) {
+    rethrow(e, false);
+  }
+}
+
+void EmbeddedBackend::runDdl(const sql::Ddl& ddl) {
+  if (inTransaction_) commit();
+  ++lobGeneration_;
+  execSql(db_, "BEGIN IMMEDIATE");
+  try {
+    catalog_->apply(ddl);
+    execSql(db_, "COMMIT");
+  } catch (...) {
+    try {
+      execSql(db_, "ROLLBACK");
+    } catch (const Error&) {
+    }
+    catalog_->load();
+    throw;
+  }
+  cache_.clear();
+  ++generation_;
+}
+
+void EmbeddedBackend::writeLob(const std::string& table, const std::string& column, std::int64_t rowid,
+                               const std::string& text) {
+  // Writing through a locator is not an UPDATE statement in Oracle: no trigger fires.
+  ++runtime_.triggerDepth;
+  try {
+    Stmt& s = internal("UPDATE " + quoteId(table) + " SET " + quoteId(column) + " = ? WHERE rowid = ?");
+    s.bind(1, text).bind(2, rowid).run();
+  } catch (const Error& e) {
+    runtime_.triggerDepth = 0;
+    rethrow(e, true);
+  }
+  runtime_.triggerDepth = 0;
+}
+
+std::string EmbeddedBackend::readLob(const std::string& table, const std::string& column, std::int64_t rowid) {
+  Stmt& s = internal("SELECT " + quoteId(column) + " FROM " + quoteId(table) + " WHERE rowid = ?");
+  s.bind(1, rowid);
+  std::string text = s.step() ? s.text(0) : std::string();
+  s.reset();
+  return text;
+}
+
+void EmbeddedBackend::rethrow(const Error& e, bool isUpdate) {
+  if (db_ && inTransaction_ && sqlite3_get_autocommit(db_)) {
+    // SQLite rolled the whole transaction back (disk full, I/O error): the task's earlier work is gone.
+    inTransaction_ = false;
+    ++lobGeneration_;
+  }
+  auto* f = dynamic_cast<const SqliteFailure*>(&e);
+  if (!f) throw e;
+  std::string msg = e.what();
+  int ext = f->extendedCode();
+  auto after = [&](const char* prefix) -> std::string {
+    size_t p = msg.find(prefix);
+    return p == std::string::npos ? std::string() : msg.substr(p + std::string(prefix).size());
+  };
+  if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    std::string list = after("constraint failed: ");
+    std::string table;
+    std::vector<std::string> columns;
+    size_t b = 0;
+    while (b < list.size()) {
+      size_t e2 = list.find(", ", b);
+      if (e2 == std::string::npos) e2 = list.size();
+      auto [t, c] = splitColumnRef(list.substr(b, e2 - b));
+      table = t;
+      columns.push_back(c);
+      b = e2 + 2;
+    }
+    std::string name = catalog_ ? catalog_->uniqueConstraintName(table, columns) : std::string();
+    if (name.empty()) name = table;
+    ora(1, "unique constraint (" + name + ") violated");
+  }
+  if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+    auto [table, column] = splitColumnRef(after("constraint failed: "));
+    if (isUpdate) ora(1407, "cannot update (" + quotedColumnRef(table, column) + ") to NULL");
+    ora(1400, "cannot insert NULL into (" + quotedColumnRef(table, column) + ")");
+  }
+  if (msg.rfind("no such table: ", 0) == 0) ora(942, "table or view does not exist");
+  if (msg.rfind("no such column: ", 0) == 0) ora(904, "\"" + upper(after("no such column: ")) + "\": invalid identifier");
+  if ((ext & 0xff) == SQLITE_READONLY) throw Error(0, "the database is read-only: " + msg);
+  throw e;
+}
+
+void applyDdl(Session& session, const sql::Ddl& ddl) {
+  auto* b = dynamic_cast<EmbeddedBackend*>(&session.backend());
+  if (!b || !b->connected()) ora(3114, "not connected to ORACLE");
+  b->statementStart();
+  b->runDdl(ddl);
+}
+
+}  // namespace db::embedded

@@ -1,0 +1,150 @@
+// db::Session over the embedded engine: creating databases, the alias list, logons and their failures,
+// damaged and read-only databases, users and schemas.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestDatabase.h"
+#include "db/embedded/Database.h"
+
+namespace db {
+namespace {
+
+using test::TestDatabase;
+
+int errorCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.code();
+  }
+  return -1;
+}
+
+TEST(Aliases, SortedFoldersHoldingADatabase) {
+  test::TempDataDir dir;
+  embedded::createDatabase(dir.path(), "zeta", "SYSTEM", "MANAGER");
+  embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "MANAGER");
+  std::filesystem::create_directories(dir.path() + "/EMPTY");  // no database inside: not an alias
+  EmbeddedOptions o;
+  o.dataDir = dir.path();
+  Session s(o);
+  EXPECT_EQ(s.aliases(), (std::vector<std::string>{"ALPHA", "ZETA"}));
+  EXPECT_THROW(embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "MANAGER"), Error);
+  EXPECT_NO_THROW(embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "OTHER", true));
+  EXPECT_THROW(embedded::createDatabase(dir.path(), "../x", "SYSTEM", "MANAGER"), Error);
+}
+
+TEST(DataDir, SettingThenEnvironment) {
+  EXPECT_EQ(embedded::resolveDataDir("/given"), "/given");
+  setenv("VELARIS_DATA_DIR", "/from/env", 1);
+  EXPECT_EQ(embedded::resolveDataDir(""), "/from/env");
+  unsetenv("VELARIS_DATA_DIR");
+  setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(embedded::resolveDataDir(""), "/xdg/velaris/databases");
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Logon, SucceedsAndFailsWithOracleMessages) {
+  TestDatabase db;
+  auto s = db.connect();
+  EXPECT_TRUE(s->connected());
+  EXPECT_EQ(test::rows(*s, "select user from dual"), std::vector<std::string>{"SYSTEM"});
+  s->setConnected(false);
+  EXPECT_FALSE(s->connected());
+
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* alias;
+    int code;
+  };
+  const Case cases[] = {
+      {"SYSTEM", "wrong", "TEST", 1017}, {"NOBODY", "MANAGER", "TEST", 1017}, {"SYS", "", "TEST", 1017},
+      {"SYSTEM", "MANAGER", "NOWHERE", 12154}, {"SYSTEM", "MANAGER", "", 12154},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + "/" + c.password + "@" + c.alias);
+    Session t(db.options());
+    t.logonUsername = c.user;
+    t.logonPassword = c.password;
+    t.logonDatabase = c.alias;
+    EXPECT_EQ(errorCode([&] { t.setConnected(true); }), c.code);
+    EXPECT_FALSE(t.connected());
+  }
+  // User and alias are matched without regard to case; so is the password (stored entries are upper case).
+  Session t(db.options());
+  t.logonUsername = "system";
+  t.logonPassword = "manager";
+  t.logonDatabase = "test";
+  EXPECT_NO_THROW(t.setConnected(true));
+}
+
+TEST(Logon, NotConnectedStatementsFail) {
+  TestDatabase db;
+  Session s(db.options());
+  Query q(s);
+  q.setSql("select 1 from dual");
+  EXPECT_EQ(errorCode([&] { q.open(); }), 3114);
+  EXPECT_THROW(s.createTemporaryLob(), Error);
+}
+
+TEST(Logon, DamagedOrReadOnlyDatabaseIsAClearError) {
+  TestDatabase db;
+  std::string file = db.dir.path() + "/TEST/" + embedded::kDatabaseFileName;
+  {
+    // Not a database at all.
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << std::string(8192, 'x');
+  }
+  Session s(db.options());
+  s.logonUsername = "SYSTEM";
+  s.logonPassword = "MANAGER";
+  s.logonDatabase = "TEST";
+  try {
+    s.setConnected(true);
+    FAIL() << "connected to a damaged database";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), 0);
+    EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(s.connected());
+}
+
+TEST(Logon, ReadOnlyDatabase) {
+  if (geteuid() == 0) GTEST_SKIP() << "root can write to read-only files";
+  TestDatabase db;
+  std::string folder = db.dir.path() + "/TEST";
+  chmod((folder + "/" + embedded::kDatabaseFileName).c_str(), 0444);
+  chmod(folder.c_str(), 0555);
+  Session s(db.options());
+  s.logonUsername = "SYSTEM";
+  s.logonPassword = "MANAGER";
+  s.logonDatabase = "TEST";
+  EXPECT_THROW(s.setConnected(true), Error);
+  chmod(folder.c_str(), 0755);
+}
+
+TEST(Users, CreateUserMakesASchemaAnyUserMayUse) {
+  TestDatabase db;
+  auto admin = db.connect();
+  embedded::sql::CreateUser u;
+  u.name = "OMRA";
+  u.password = "Secret1";
+  embedded::applyDdl(*admin, u);
+  embedded::applyDdl(*admin, test::table("OMRA", "T", {"A NUMBER(5)", "B VARCHAR2(10)"}));
+  test::exec(*admin, "insert into omra.t (a, b) values (1, 'x')");
+  admin->commit();
+
+  auto omra = db.connect("OMRA", "SECRET1");
+  // Unqualified names resolve in the user's own schema.
+  EXPECT_EQ(test::rows(*omra, "select a, b from t"), std::vector<std::string>{"1|x"});
+  EXPECT_EQ(errorCode([&] { embedded::applyDdl(*admin, u); }), 1920);
+  EXPECT_EQ(errorCode([&] { test::rows(*admin, "select * from t"); }), 942);
+}
+
+}  // namespace
+}  // namespace db
