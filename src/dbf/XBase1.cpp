@@ -530,6 +530,16 @@ std::string TXBase::GetFieldByName(std::string_view fieldName) {
   return std::string(trimField(fieldView(f)));
 }
 
+void TXBase::GetFieldByName(std::string_view fieldName, std::string& out) {
+  const int f = GetFieldNumberFromName(fieldName);
+  if (f == 0) {
+    out.clear();
+    ReportError(13, 0);
+    return;
+  }
+  out.assign(trimField(fieldView(f)));
+}
+
 std::string TXBase::descriptorName(int fieldNo) const {
   const auto& name = FieldStruct[static_cast<std::size_t>(fieldNo - 1)].FieldName;
   const std::size_t len = nameLen_[static_cast<std::size_t>(fieldNo - 1)];

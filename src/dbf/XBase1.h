@@ -165,6 +165,8 @@ class TXBase {
   int GetFieldNumberFromName(std::string_view text);
   std::string FieldByName(std::string_view fieldName) { return GetFieldByName(fieldName); }
   std::string GetFieldByName(std::string_view fieldName);
+  // The same text into `out`, reusing its storage: the allocation-free form for loops over many records.
+  void GetFieldByName(std::string_view fieldName, std::string& out);
   std::string GetFieldStr(std::string_view fieldName) { return GetFieldByName(fieldName); }
   std::string GetFieldByNumber(int fieldNum);
   std::string GetFieldName(int fieldNo);

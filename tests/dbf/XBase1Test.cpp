@@ -211,6 +211,11 @@ TEST_F(DbfTest, FieldNamesAreLookedUpAsTheComponentDoes) {
   EXPECT_EQ(t.FieldByName("naziv"), "ime");
   EXPECT_EQ(t.GetFieldStr("NIC"), "");
   EXPECT_EQ(t.GetFieldByNumber(3), "dup");
+  std::string into = "stale";
+  t.GetFieldByName("NAZIV", into);
+  EXPECT_EQ(into, "ime");
+  t.GetFieldByName("NIC", into);
+  EXPECT_EQ(into, "");
 
   MessageLog log;
   log.attach(t);
