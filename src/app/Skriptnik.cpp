@@ -1,0 +1,203 @@
+// The script runner: the auto-start timer, one run of the script per installation, and the commands.
+#include "app/Naloge.h"
+#include "app/main.h"
+#include "base/Text.h"
+#include "connect/connOn.h"
+
+namespace app {
+
+namespace {
+
+// A script line as it may be shown: CONNECT's password is never echoed.
+std::string zaPrikaz(const RazclenjenaVrstica& r, const std::string& line) {
+  if (r.ukaz != "CONNECT") return line;
+  return "CONNECT " + r.p1 + (r.p2.empty() ? "" : " *****") + " " + r.p3;
+}
+
+}  // namespace
+
+void TfmKVT::tiAutoStartTimer() {
+  tiAutoStart_ = false;
+  const std::string user = currUser, server = currServer, password = currPassword;
+  try {
+    if (currMoreInstall) {
+      int i = 0;
+      for (const core::Instalacija& ins : std::vector<core::Instalacija>(p_instalacije)) {
+        if (tekPrekinjen_) break;
+        nastaviInstalacijo(ins);
+        ui_.progress("installation " + std::to_string(++i) + " of " + std::to_string(p_iMUStevecVseh) + ": " +
+                     ins.bInstance + " (" + ins.bUserOmra + ")");
+        IzvediSkripto();
+      }
+    } else {
+      IzvediSkripto();
+    }
+  } catch (const std::exception& e) {
+    // An error no task handled: the run stops here and the program stays open, as the report says.
+    ui_.showMessage(e.what());
+    zabeleziNapako(e.what());
+    tekPrekinjen_ = true;
+    return;
+  }
+  currUser = user;
+  currServer = server;
+  currPassword = password;
+  zaprto_ = true;
+}
+
+void TfmKVT::IzvediSkripto() {
+  p_replikacija = false;
+  largeRBVklopljen_ = false;
+  p_sl.clear();
+  if ((osOracle.connected() || declRunParam) && !runParamType.empty()) {
+    if (base::startsWith(runParamType, "@")) {
+      naloziSkripto();
+      if (runParamvalue1 != "NULL") p_sourceBase = runParamvalue1;
+      if (runParamvalue2 != "NULL") p_destBase = runParamvalue2;
+      currInclude = runParamvalue3;
+    } else {
+      p_sl.push_back(runParamType + " " + runParamvalue1 + " " + runParamvalue2 + " " + runParamvalue3);
+    }
+  }
+  for (const std::string& line : std::vector<std::string>(p_sl)) {
+    processEvents();
+    if (pKonec) {
+      ui_.progress("Prekinjeno.");
+      zabeleziNapako("Prekinjeno");
+      tekPrekinjen_ = true;
+      break;
+    }
+    pAutomatika = true;
+    izvediVrstico(line);
+  }
+  if (largeRBVklopljen_) {
+    mmActivateLargeRB.setChecked(true);
+    mmActivateLargeRBClick();
+  }
+}
+
+void TfmKVT::izvediVrstico(const std::string& line) {
+  const std::optional<std::string> ukazna = vrsticaZaIzvedbo(line, currInclude);
+  if (!ukazna) return;
+  const RazclenjenaVrstica r = razcleniVrstico(*ukazna);
+  if (r.ukaz.empty()) return;
+  ui_.progress(zaPrikaz(r, *ukazna));
+  if (r.ukaz == "CONNECT") {
+    ukazConnect(r.p1, r.p2, r.p3);
+  } else if (r.ukaz == "LARGERB") {
+    ukazLargeRB(r.p1);
+  } else if (r.ukaz == "REFRESH") {
+    ukazRefresh(r.p1);
+  } else if (r.ukaz == "PREPARE") {
+    ukazPrepare(r.p1);
+  } else if (r.ukaz == "REPLIKACIJA") {
+    ukazReplikacija();
+  } else if (r.ukaz == "SQL") {
+    ukazSQL(r.p1);
+  } else {
+    ui_.progress("unknown command, line ignored: " + r.ukaz);
+  }
+}
+
+void TfmKVT::nastaviNapisPoPrijavi() {
+  std::string napis = pOrgMainCaption + "       " + base::upperAscii(currUser) + "@" + base::upperAscii(currServer);
+  if (aliJeVecInstacijNaTrenutniInstanci(currServer)) napis += "  (MULTIUSER) ";
+  Caption.setText(napis);
+}
+
+void TfmKVT::ukazConnect(const std::string& upor, const std::string& geslo, const std::string& aliasIzSkripte) {
+  const std::string alias = zamenjajBazo(aliasIzSkripte, p_sourceBase, p_destBase);
+  connectGeslo(alias, upor, geslo, currPassword);
+  if (!upor.empty()) currUser = upor;
+  if (!alias.empty()) currServer = alias;
+  if (currMoreInstall) {
+    currServer = currInstanceAs;
+    if (currUser == "OMRA") {
+      currUser = currUserAsOmra;
+      currPassword = currPassAsOmra;
+    } else if (currUser == "RAVIDO") {
+      currUser = currUserAsRavido;
+      currPassword = currPassAsRavido;
+    }
+  }
+  connect::TfmConnectOn dlg(*this);
+  dlg.edUser.setText(currUser);
+  dlg.edPassword.setText(currPassword);
+  dlg.cbDatabases.setText(currServer);
+  dlg.btConnectClick();
+  if (!osOracle.connected()) {
+    connect::TfmConnectOn shown(*this);
+    ui_.showLogin(shown);
+  }
+  if (!osOracle.connected()) zabeleziNapako("CONNECT " + currUser + "@" + currServer + ": " + dlg.lastError());
+  OmogociMenije(osOracle.connected());
+  nastaviNapisPoPrijavi();
+}
+
+void TfmKVT::ukazLargeRB(const std::string& argument) {
+  if (argument == "OFF") {
+    mmActivateLargeRB.setChecked(true);
+    largeRBVklopljen_ = false;
+  } else {
+    mmActivateLargeRB.setChecked(false);
+    largeRBVklopljen_ = true;
+  }
+  mmActivateLargeRBClick();
+}
+
+void TfmKVT::izvediNalogo(bool osvezi, const std::string& element, const std::string& filter) {
+  const VrstaNaloge vrsta = osvezi ? VrstaNaloge::Osvezi : VrstaNaloge::Pripravi;
+  const Naloga& naloga = poisciNalogo(vrsta, element);
+  if (!naloga.izvedi) {
+    const std::string opis = std::string("Naloga ni na voljo: ") + (osvezi ? "REFRESH " : "PREPARE ") + element;
+    ui_.showMessage(opis);
+    zabeleziNapako(opis);
+    return;
+  }
+  naloga.izvedi(*this, element, filter);
+}
+
+void TfmKVT::ukazRefresh(const std::string& seznam) {
+  for (const std::string& element : elementiOsvezitve(seznam)) {
+    if (pKonec) break;
+    izvediNalogo(true, element, {});
+  }
+}
+
+void TfmKVT::ukazPrepare(const std::string& seznam) {
+  p_autoPrepare = true;
+  for (const std::string& element : elementiPriprave(seznam)) {
+    if (pKonec) break;
+    if (std::string_view(poisciNalogo(VrstaNaloge::Pripravi, element).ime).empty()) {
+      std::string tabela, filter;
+      razcleniFilter(element, tabela, filter);
+      izvediNalogo(false, tabela, filter);
+    } else {
+      izvediNalogo(false, element, {});
+    }
+  }
+  p_autoPrepare = true;
+}
+
+void TfmKVT::ukazReplikacija() {
+  p_replikacija = true;
+  currSaveDir = currReplSaveDir;
+  currDirLog = currReplDirLog;
+  naloziZadnjeOsvezitve();
+}
+
+void TfmKVT::ukazSQL(const std::string& argument) {
+  const std::string stavek = argument.size() >= 2 ? argument.substr(1, argument.size() - 2) : std::string();
+  try {
+    quTemporary.sqlClear();
+    quTemporary.deleteVariables();
+    quTemporary.sqlAdd(stavek);
+    quTemporary.execute();
+  } catch (const std::exception& e) {
+    ui_.showMessage("NAPAKA pri izvajanju: " + stavek);
+    ui_.progress(e.what());
+    zabeleziNapako("NAPAKA pri izvajanju: " + stavek);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+// TfmKVT: the main window's core, without widgets. It builds on the shared state (core::KvtState) and adds
+// what only the top knows: start-up (FormCreate, PreberiNastavitev), the first activation (directory checks,
+// the first script line, the login, the installations), the login flow (PokaziPrijavo, connectGeslo), the
+// settings page's "Shrani", and the script runner (tiAutoStartTimer, IzvediSkripto and its commands) with
+// the task table of app/Naloge.h.
+//
+// A front end drives it in the order of an event loop: FormCreate(params), FormActivate(), then, when
+// tiAutoStartEnabled(), tiAutoStartTimer() (500 ms later in a window; at once headless). zaprto() says the
+// window has closed itself: after a failed first login, or after the script ran to its end.
+//
+// Contract: failures are reported through the Ui and counted in the run's error tally; an error that escapes
+// a task ends the script run (the report names it) and leaves the program open (zaprto() false).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Skripta.h"
+#include "connect/Secrets.h"
+#include "connect/aKript.h"
+#include "core/KvtState.h"
+
+namespace app {
+
+class TfmKVT : public core::KvtState {
+ public:
+  TfmKVT(core::Ui& ui, core::KvtOptions options, connect::DeploymentSecrets secrets = {});
+
+  // ---- start-up and activation ----
+  void FormCreate(const std::vector<std::string>& params);
+  void PreberiNastavitev();
+  void FormActivate();
+  void PokaziPrijavo();
+  void connectGeslo(const std::string& instanca, const std::string& upor, const std::string& sGeslo,
+                    std::string& geslo);
+  void btNShraniClick();
+  void mmKonecClick() { zaprto_ = true; }
+  bool zaprto() const { return zaprto_; }
+  // The script file named by the call parameters could not be read at the first activation.
+  bool skriptaNeberljiva() const { return skriptaNeberljiva_; }
+  // The run was cut short: an error escaped a task, or "Prekini" (Ctrl+C) stopped it.
+  bool tekPrekinjen() const { return tekPrekinjen_; }
+
+  // ---- the script runner ----
+  bool tiAutoStartEnabled() const { return tiAutoStart_; }
+  void tiAutoStartTimer();
+  void IzvediSkripto();
+  // One script line as written (comment, tagged or command line).
+  void izvediVrstico(const std::string& line);
+
+  // ---- commands ----
+  void ukazConnect(const std::string& upor, const std::string& geslo, const std::string& alias);
+  void ukazLargeRB(const std::string& argument);
+  void ukazRefresh(const std::string& seznam);
+  void ukazPrepare(const std::string& seznam);
+  void ukazReplikacija();
+  void ukazSQL(const std::string& argument);
+
+  const connect::TKript& kript() const { return kript_; }
+  const connect::DeploymentSecrets& secrets() const { return secrets_; }
+
+ private:
+  // Reads the script file of the "@" forms into p_sl; throws std::runtime_error with a clear text.
+  void naloziSkripto();
+  void nastaviNapisPoPrijavi();
+  void izvediNalogo(bool osvezi, const std::string& element, const std::string& filter);
+
+  connect::DeploymentSecrets secrets_;
+  connect::TKript kript_;
+  bool tiAutoStart_ = false;
+  bool zaprto_ = false;
+  bool skriptaNeberljiva_ = false;
+  bool tekPrekinjen_ = false;
+  bool largeRBVklopljen_ = false;  // this script switched the large rollback segment on
+};
+
+}  // namespace app

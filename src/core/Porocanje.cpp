@@ -1,0 +1,158 @@
+// Logging and run reporting: the log file, run timing, the run-log table ARDO_UTIL.ARDO_KVT, the list of last
+// refreshes, the messages and the review of a result file.
+#include <cstdlib>
+#include <memory>
+
+#include "base/CodePage.h"
+#include "base/Env.h"
+#include "base/Path.h"
+#include "core/KvtState.h"
+#include "core/Zamenjave.h"
+#include "core/result.h"
+
+namespace core {
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+long long daysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+long long secondsOf(const base::DateTime& t) {
+  return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+void resetQuery(db::Query& q) {
+  q.close();
+  q.sqlClear();
+  q.deleteVariables();
+}
+
+}  // namespace
+
+int sekundeMedCasoma(const base::DateTime& from, const base::DateTime& to) {
+  // The time-of-day part of the difference, as the clock of a day would show it; a negative difference
+  // (the clock was set back) shows its magnitude.
+  const long long diff = std::llabs(secondsOf(to) - secondsOf(from));
+  return static_cast<int>(diff % 86400);
+}
+
+std::string KvtState::imeLogDatoteke() const {
+  if (currMoreInstall) return base::joinPath(currDirLog, "KVT_" + currUserAsOmra + ".LOG");
+  return base::joinPath(currDirLog, "ARDO_SYS.LOG");
+}
+
+void KvtState::DajVLog() {
+  const std::string ime = imeLogDatoteke();
+  auto fail = [&] {
+    ui_.showMessage("Napaka pri pisanju v: " + ime);
+    zabeleziNapako("Napaka pri pisanju v: " + ime);
+  };
+  const std::string dir = base::dirPart(ime);
+  if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, env_), env_) &&
+      !base::makeDirs(base::resolveNoCase(dir, env_), env_))
+    return fail();
+  std::string bytes;
+  for (const std::string& line : meDyn.lines()) bytes += base::utf8ToCp1250(line) + "\r\n";
+  std::unique_ptr<base::File> file;
+  base::OpenOptions o;
+  o.write = true;
+  o.create = true;
+  if (!env_->openFile(base::resolveNoCase(ime, env_), o, &file).ok()) return fail();
+  std::uint64_t size = 0;
+  bool ok = file->size(&size).ok() && file->seek(size).ok();
+  ok = ok && (bytes.empty() || file->write(bytes.data(), bytes.size()).ok());
+  ok = file->close().ok() && ok;
+  if (!ok) fail();
+}
+
+void KvtState::uraStart() { p_startniCas = env_->now(); }
+
+int KvtState::uraKonec() { return sekundeMedCasoma(p_startniCas, env_->now()); }
+
+void KvtState::shranivARDOKVT(const std::string& vrsta, const std::string& napaka) {
+  if (napaka == "D") zabeleziNapako("Osveževanje " + vrsta + " z napakami");
+  if (!p_kvtShrani) return;
+  resetQuery(quDyn1);
+  quDyn1.sqlAdd("select to_date(to_char(sysdate,'DD.MM.YYYY HH24:MI'),'DD.MM.YYYY HH24:MI') datum from dual  ");
+  quDyn1.open();
+  const std::string datum = quDyn1.fieldAsString("DATUM");
+  quDyn1.close();
+
+  resetQuery(quUpdateARDO_KVT);
+  quUpdateARDO_KVT.sqlAdd("insert into ardo_util.ardo_kvt");
+  quUpdateARDO_KVT.sqlAdd("(datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt)");
+  quUpdateARDO_KVT.sqlAdd("values");
+  quUpdateARDO_KVT.sqlAdd("(:datumkvt,:user_kvt,:vrstakvt,:napakekvt,:izvajakvt)");
+  quUpdateARDO_KVT.declareVariable("datumkvt", db::VarType::Date);
+  quUpdateARDO_KVT.declareVariable("user_kvt", db::VarType::String);
+  quUpdateARDO_KVT.declareVariable("vrstakvt", db::VarType::String);
+  quUpdateARDO_KVT.declareVariable("napakekvt", db::VarType::String);
+  quUpdateARDO_KVT.declareVariable("izvajakvt", db::VarType::Integer);
+  quUpdateARDO_KVT.setVariable("datumkvt", datum);
+  quUpdateARDO_KVT.setVariable("user_kvt", currUser);
+  quUpdateARDO_KVT.setVariable("vrstakvt", vrsta);
+  quUpdateARDO_KVT.setVariable("napakekvt", napaka);
+  quUpdateARDO_KVT.setVariable("izvajakvt", uraKonec());
+  quUpdateARDO_KVT.execute();
+  osOracle.commit();
+}
+
+void KvtState::naloziZadnjeOsvezitve() {
+  if (!p_kvtShrani) return;
+  resetQuery(quDyn1);
+  quDyn1.sqlAdd(
+      "select vrstakvt,to_char(datumkvt,'DD.MM.YYYY HH24:MI') datumkvt  from ardo_util.ardo_kvt vrs  where vrstaKvt "
+      "in (select vrstaKvt from ardo_util.ardo_kvt group by vrstakvt)        and datumkvt=(select max(datumkvt) from "
+      "ardo_util.ardo_kvt where vrstakvt=vrs.vrstaKvt            and napakekvt='N')");
+  quDyn1.open();
+  for (; !quDyn1.eof(); quDyn1.next()) {
+    ++p_refrZadnji;
+    p_zadnjeOsvezitve.emplace_back(quDyn1.fieldAsString("VRSTAKVT"), quDyn1.fieldAsString("DATUMKVT"));
+  }
+  quDyn1.close();
+}
+
+std::string KvtState::najdizadnjiRefresh(const std::string& vrsta) const {
+  for (const auto& [kind, when] : p_zadnjeOsvezitve)
+    if (kind == vrsta) return when;
+  return "1.1.1900";
+}
+
+void KvtState::infoMessage(const std::string& niz) {
+  if (!pAutomatika) ui_.showMessage(niz);
+}
+
+int KvtState::AMessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext) {
+  return ui_.messageDlg(buildMessageDialog(options_.appTitle, text, type, buttons, helpContext));
+}
+
+void KvtState::pregledRezultata(const std::string& fileName) {
+  core::pregledRezultata(ui_, *env_, base::resolveNoCase(fileName, env_));
+}
+
+void KvtState::initLogParam() {
+  if (!osOracle.connected()) return;
+  try {
+    resetQuery(quDyn1);
+    quDyn1.sqlAdd(zamenjave("begin "));
+    quDyn1.sqlAdd(zamenjave(" omra.pckLogParam.initParam('ARD'); "));
+    quDyn1.sqlAdd(zamenjave("end; "));
+    quDyn1.execute();
+  } catch (const std::exception&) {
+    // The log-parameter package is optional for this system: a failure changes nothing of the transfer.
+  }
+}
+
+std::string KvtState::zamenjave(const std::string& niz, const std::string& tip) const {
+  if (tip != "SQL") return niz;
+  return zamenjaveSQL(niz, currUserAsOmra, currUserAsRavido);
+}
+
+}  // namespace core
