@@ -77,9 +77,14 @@ sqlite3* openConnection(const std::string& file, const EmbeddedOptions& options,
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, options.busyTimeoutMs);
     // WAL: readers do not block the writer; a commit is one append to the log (synced when FULL).
-    Stmt mode(db, "PRAGMA journal_mode = WAL");
-    if (!mode.step() || mode.text(0) != "wal")
-      throw Error(0, "the database " + file + " cannot use write-ahead logging (is its folder writable?)");
+    {
+      // Finished before the pragmas below: case_sensitive_like re-registers LIKE, which SQLite silently
+      // refuses while a statement is active.
+      Stmt mode(db, "PRAGMA journal_mode = WAL");
+      bool wal = mode.step() && mode.text(0) == "wal";
+      mode.reset();
+      if (!wal) throw Error(0, "the database " + file + " cannot use write-ahead logging (is its folder writable?)");
+    }
     execSql(db, std::string("PRAGMA synchronous = ") + (options.syncEveryCommit ? "FULL" : "NORMAL") +
                     "; PRAGMA foreign_keys = OFF; PRAGMA recursive_triggers = OFF; PRAGMA trusted_schema = ON;"
                     "PRAGMA case_sensitive_like = ON;");

@@ -353,6 +353,23 @@ class EmbeddedStatement : public PreparedStatement {
   bool writes_ = false;
 };
 
+// COMMIT or ROLLBACK given as a statement text (the scripts end with "COMMIT;").
+class TransactionStatement : public PreparedStatement {
+ public:
+  TransactionStatement(EmbeddedBackend& b, sql::TransactionControl c) : b_(b), c_(c) {}
+  bool returnsRows() const override { return false; }
+  void open(Variables& vars, ResultSet&) override { execute(vars); }
+  std::int64_t execute(Variables&) override {
+    if (c_ == sql::TransactionControl::Commit) b_.commit();
+    else b_.rollback();
+    return 0;
+  }
+
+ private:
+  EmbeddedBackend& b_;
+  sql::TransactionControl c_;
+};
+
 // --------------------------------------------------------------------------------------------- backend
 
 EmbeddedBackend::EmbeddedBackend(const EmbeddedOptions& options)
@@ -455,7 +472,11 @@ std::shared_ptr<PreparedStatement> EmbeddedBackend::prepare(const std::string& t
     cache_.clear();
     ++generation_;
   }
-  auto st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_));
+  std::shared_ptr<PreparedStatement> st;
+  if (auto control = sql::transactionControl(text))
+    st = std::make_shared<TransactionStatement>(*this, *control);
+  else
+    st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_));
   if (cache_.size() >= kCacheLimit) cache_.clear();
   cache_.emplace(text, st);
   return st;

@@ -74,7 +74,7 @@ class EmbeddedBackend : public Backend {
   bool inTransaction_ = false;
   std::uint64_t generation_ = 1;
   std::uint64_t lobGeneration_ = 1;
-  std::unordered_map<std::string, std::shared_ptr<EmbeddedStatement>> cache_;
+  std::unordered_map<std::string, std::shared_ptr<PreparedStatement>> cache_;
   // Locators hold a weak reference to this; it expires with the backend.
   std::shared_ptr<EmbeddedBackend*> anchor_;
 };
