@@ -27,6 +27,8 @@ class SchemaCatalog : public Catalog {
     view("ALL_TAB_COLUMNS", cols);
     view("DBA_TAB_COLUMNS", cols);
     view("DBA_TRIGGERS", {"OWNER", "TRIGGER_NAME", "TABLE_OWNER", "TABLE_NAME", "STATUS"});
+    // The engine's own table of rollback segments, which served.sql fills.
+    view("VELARIS_RB_SEGMENTS", {"SEGMENT_NAME", "STATUS"}, false);
   }
 
   void learn(const Ddl& d) {
