@@ -39,5 +39,7 @@ CREATE TABLE ardo_util.ardo_instalations (
 CREATE OR REPLACE PROCEDURE ardo_util.activateLARGERB(p_segment IN VARCHAR2, p_state IN VARCHAR2)
 LANGUAGE BUILTIN 'LARGE_RB_SWITCH';
 /
+-- The segments it knows: the embedded engine keeps them in its routine table SYS.VELARIS_RB_SEGMENTS.
+INSERT INTO sys.velaris_rb_segments (segment_name, status) VALUES ('LARGERB', 'OFFLINE');
 
 @installation.sql

@@ -4,6 +4,21 @@
 -- that a refresh into the target, whose keys differ, shows that codes are translated into local keys.
 -- Texts carry Slovene letters (č š ž) in UTF-8; some carry trailing blanks on purpose.
 
+-- The audit triggers would stamp every sample row with the time of loading; the samples carry their own
+-- time stamps, so the triggers are off while they load.
+ALTER TRIGGER omra.btka007par DISABLE;
+ALTER TRIGGER omra.btpr107par DISABLE;
+ALTER TRIGGER omra.btpr207ext DISABLE;
+ALTER TRIGGER omra.btka061grp DISABLE;
+ALTER TRIGGER omra.btka060ak0 DISABLE;
+ALTER TRIGGER omra.btpo061spg DISABLE;
+ALTER TRIGGER omra.btka055hc0 DISABLE;
+ALTER TRIGGER omra.btpo065hc0 DISABLE;
+ALTER TRIGGER omra.bt055shc DISABLE;
+ALTER TRIGGER omra.btka062nhc DISABLE;
+ALTER TRIGGER omra.btka055lab DISABLE;
+ALTER TRIGGER omra.btka062nhh DISABLE;
+
 -- ----------------------------------------------------------- departments, articles, taxes, services
 INSERT INTO omra.kr031org (sifra031, code_031, desc_031, stat_031, datumipl, user_ipl) VALUES (3101, 'LAB', 'Laboratorij', '1', to_date('10.01.2024','DD.MM.YYYY'), 'ADMIN');
 INSERT INTO omra.kr031org (sifra031, code_031, desc_031, stat_031, datumipl, user_ipl) VALUES (3102, 'INT', 'Interna klinika', '1', to_date('10.01.2024','DD.MM.YYYY'), 'ADMIN');
@@ -255,3 +270,16 @@ INSERT INTO ardo_util.ardo_kvt (datumkvt, user_kvt, vrstakvt, napakekvt, izvajak
 INSERT INTO ardo_util.ardo_kvt (datumkvt, user_kvt, vrstakvt, napakekvt, izvajakvt) VALUES (to_date('03.03.2024 09:00','DD.MM.YYYY HH24:MI'), 'ADMIN', 'omra.ka055hc0', 'N', 7);
 
 COMMIT;
+
+ALTER TRIGGER omra.btka007par ENABLE;
+ALTER TRIGGER omra.btpr107par ENABLE;
+ALTER TRIGGER omra.btpr207ext ENABLE;
+ALTER TRIGGER omra.btka061grp ENABLE;
+ALTER TRIGGER omra.btka060ak0 ENABLE;
+ALTER TRIGGER omra.btpo061spg ENABLE;
+ALTER TRIGGER omra.btka055hc0 ENABLE;
+ALTER TRIGGER omra.btpo065hc0 ENABLE;
+ALTER TRIGGER omra.bt055shc ENABLE;
+ALTER TRIGGER omra.btka062nhc ENABLE;
+ALTER TRIGGER omra.btka055lab ENABLE;
+ALTER TRIGGER omra.btka062nhh ENABLE;

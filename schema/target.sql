@@ -6,6 +6,21 @@
 -- Run after served.sql, as the administrator: velaris-db run TARGET schema/target.sql
 -- Keys are the target's own (small numbers), unrelated to the source's.
 
+-- The audit triggers would stamp every sample row with the time of loading; the samples carry their own
+-- time stamps, so the triggers are off while they load.
+ALTER TRIGGER omra.btka007par DISABLE;
+ALTER TRIGGER omra.btpr107par DISABLE;
+ALTER TRIGGER omra.btpr207ext DISABLE;
+ALTER TRIGGER omra.btka061grp DISABLE;
+ALTER TRIGGER omra.btka060ak0 DISABLE;
+ALTER TRIGGER omra.btpo061spg DISABLE;
+ALTER TRIGGER omra.btka055hc0 DISABLE;
+ALTER TRIGGER omra.btpo065hc0 DISABLE;
+ALTER TRIGGER omra.bt055shc DISABLE;
+ALTER TRIGGER omra.btka062nhc DISABLE;
+ALTER TRIGGER omra.btka055lab DISABLE;
+ALTER TRIGGER omra.btka062nhh DISABLE;
+
 INSERT INTO omra.kr031org (sifra031, code_031, desc_031, stat_031, datumipl, user_ipl) VALUES (1, 'LAB', 'Laboratorij', '1', to_date('10.01.2023','DD.MM.YYYY'), 'ADMIN');
 INSERT INTO omra.kr031org (sifra031, code_031, desc_031, stat_031, datumipl, user_ipl) VALUES (2, 'INT', 'Interna', '1', to_date('10.01.2023','DD.MM.YYYY'), 'ADMIN');
 INSERT INTO omra.kr031org (sifra031, code_031, desc_031, stat_031, datumipl, user_ipl) VALUES (3, 'KIR', 'Kirurgija', '1', to_date('10.01.2023','DD.MM.YYYY'), 'ADMIN');
@@ -113,3 +128,16 @@ INSERT INTO omra.po011hc0 (idpo_011, sifra023, sifra055, ordin011, card_011, inf
 INSERT INTO omra.po023grp (idpo_023, sifra023, sifra011, stat_023, user_cre, user_ipl, datumipl, datumcre) VALUES (232, 23, 11, '1', 'ADMIN', 'ADMIN', to_date('05.03.2023','DD.MM.YYYY'), to_date('01.01.2023','DD.MM.YYYY'));
 
 COMMIT;
+
+ALTER TRIGGER omra.btka007par ENABLE;
+ALTER TRIGGER omra.btpr107par ENABLE;
+ALTER TRIGGER omra.btpr207ext ENABLE;
+ALTER TRIGGER omra.btka061grp ENABLE;
+ALTER TRIGGER omra.btka060ak0 ENABLE;
+ALTER TRIGGER omra.btpo061spg ENABLE;
+ALTER TRIGGER omra.btka055hc0 ENABLE;
+ALTER TRIGGER omra.btpo065hc0 ENABLE;
+ALTER TRIGGER omra.bt055shc ENABLE;
+ALTER TRIGGER omra.btka062nhc ENABLE;
+ALTER TRIGGER omra.btka055lab ENABLE;
+ALTER TRIGGER omra.btka062nhh ENABLE;

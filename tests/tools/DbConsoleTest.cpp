@@ -1,0 +1,188 @@
+// velaris-db in-process: creating databases, running scripts and statements, printing results, and the
+// failures a person meets (missing file, failing statement, wrong password, unknown alias, an existing
+// database), each with a clear message and a non-zero exit code.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dbf/XBase1.h"
+#include "tools/DbConsole.h"
+#include "tools/TransferTemplates.h"
+
+namespace velaris::tools {
+namespace {
+
+class DbConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velaris-console-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data");
+    env_.password = "Skrivno1";
+    env_.dataDir = (dir_ / "data").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  int run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return runDbConsole(args, out_, err_, env_);
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const auto p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  void createDemo() {
+    ASSERT_EQ(run({"create", "DEMO"}), kExitOk) << err_.str();
+    const std::string s = write("demo.sql",
+                                "create user omra identified by OMRA_SAMPLE;\n"
+                                "create table omra.t (code VARCHAR2(10), opis VARCHAR2(30), n NUMBER(5));\n"
+                                "insert into omra.t values ('A', 'Čebula', 1);\n"
+                                "insert into omra.t values ('B', 'ena, dve', NULL);\n"
+                                "commit;\n");
+    ASSERT_EQ(run({"run", "DEMO", s}), kExitOk) << err_.str();
+  }
+
+  std::filesystem::path dir_;
+  ConsoleEnvironment env_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(DbConsoleTest, HelpAndUsageErrors) {
+  EXPECT_EQ(run({"--help"}), kExitOk);
+  EXPECT_NE(out_.str().find("VELARIS_DB_PASSWORD"), std::string::npos);
+  EXPECT_NE(out_.str().find("--data-dir"), std::string::npos);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{}, "no command"},
+      {{"frobnicate"}, "unknown command frobnicate"},
+      {{"--nope", "aliases"}, "unknown option --nope"},
+      {{"run", "DEMO"}, "needs an alias and at least one script file"},
+      {{"sql", "DEMO"}, "needs an alias and a statement"},
+      {{"--map", "OMRA", "run", "DEMO", "x.sql"}, "--map needs FROM=TO"},
+      {{"create"}, "needs an alias"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.args), kExitNothingRan);
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(DbConsoleTest, CreateRefusesAnExistingDatabaseUnlessReplacing) {
+  ASSERT_EQ(run({"create", "DEMO"}), kExitOk) << err_.str();
+  EXPECT_NE(out_.str().find("created database DEMO"), std::string::npos);
+  EXPECT_EQ(run({"create", "DEMO"}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("cannot create DEMO"), std::string::npos);
+  EXPECT_EQ(run({"--replace", "create", "DEMO"}), kExitOk) << err_.str();
+  EXPECT_EQ(run({"aliases"}), kExitOk);
+  EXPECT_EQ(out_.str(), "DEMO\n");
+}
+
+TEST_F(DbConsoleTest, CreateNeedsAPassword) {
+  env_.password.reset();
+  EXPECT_EQ(run({"create", "DEMO"}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("no password"), std::string::npos);
+  EXPECT_EQ(run({"--password", "Drugo2", "create", "DEMO"}), kExitOk) << err_.str();
+}
+
+TEST_F(DbConsoleTest, QueryResultsAsTableAndCsv) {
+  createDemo();
+  ASSERT_EQ(run({"--user", "omra", "--password", "OMRA_SAMPLE", "sql", "DEMO", "select code, opis, n from omra.t order by code"}),
+            kExitOk)
+      << err_.str();
+  EXPECT_EQ(out_.str(),
+            "CODE  OPIS      N\n"
+            "----  --------  -\n"
+            "A     Čebula    1\n"
+            "B     ena, dve\n"
+            "(2 rows)\n");
+  ASSERT_EQ(run({"--csv", "sql", "DEMO", "select code, opis from omra.t order by code"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "CODE,OPIS\r\nA,Čebula\r\nB,\"ena, dve\"\r\n");
+}
+
+TEST_F(DbConsoleTest, SingleStatementsReportRowsAndBlockVariables) {
+  createDemo();
+  ASSERT_EQ(run({"sql", "DEMO", "update omra.t set n = 2 where code = :c", "--bind", "c=B"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "1 row processed\n");
+  ASSERT_EQ(run({"sql", "DEMO", "begin :x := 'ok'; end;", "--bind", "x="}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "X = ok\n");
+}
+
+TEST_F(DbConsoleTest, FailingStatementNamesFileLineAndMessageAndRollsBack) {
+  createDemo();
+  const std::string s = write("bad.sql",
+                              "insert into omra.t values ('C', 'tri', 3);\n"
+                              "\n"
+                              "insert into omra.nosuch values (1);\n"
+                              "insert into omra.t values ('D', 'štiri', 4);\n");
+  EXPECT_EQ(run({"run", "DEMO", s}), kExitStatementFailed);
+  EXPECT_NE(err_.str().find(s + ":3: ORA-00942"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("rolled back"), std::string::npos);
+  ASSERT_EQ(run({"--csv", "sql", "DEMO", "select count(*) n from omra.t"}), kExitOk);
+  EXPECT_EQ(out_.str(), "N\r\n2\r\n");
+}
+
+TEST_F(DbConsoleTest, CommitInAScriptKeepsTheWorkBeforeIt) {
+  createDemo();
+  const std::string s = write("part.sql",
+                              "insert into omra.t values ('C', 'tri', 3);\n"
+                              "commit;\n"
+                              "insert into omra.t values ('D', 'predolgo besedilo, ki ne gre v stolpec', 4);\n");
+  EXPECT_EQ(run({"run", "DEMO", s}), kExitStatementFailed);
+  EXPECT_NE(err_.str().find(":3: ORA-12899"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("after the COMMIT of line 2"), std::string::npos) << err_.str();
+  ASSERT_EQ(run({"--csv", "sql", "DEMO", "select count(*) n from omra.t"}), kExitOk);
+  EXPECT_EQ(out_.str(), "N\r\n3\r\n");
+}
+
+TEST_F(DbConsoleTest, LogonFailuresAndMissingFiles) {
+  createDemo();
+  EXPECT_EQ(run({"--password", "napacno", "sql", "DEMO", "select * from dual"}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("ORA-01017"), std::string::npos) << err_.str();
+  EXPECT_EQ(run({"sql", "NIKJER", "select * from dual"}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("ORA-12154"), std::string::npos) << err_.str();
+  EXPECT_EQ(run({"run", "DEMO", (dir_ / "none.sql").string()}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("cannot read script file"), std::string::npos) << err_.str();
+}
+
+TEST_F(DbConsoleTest, MappedRunCreatesASecondInstallation) {
+  createDemo();
+  const std::string s = write("inst.sql", "create table omra.u (a NUMBER);\ninsert into omra.u values (7);\n");
+  ASSERT_EQ(run({"sql", "DEMO", "create user omra2 identified by X"}), kExitOk) << err_.str();
+  ASSERT_EQ(run({"--map", "OMRA=OMRA2", "run", "DEMO", s}), kExitOk) << err_.str();
+  ASSERT_EQ(run({"--csv", "sql", "DEMO", "select a from omra2.u"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "A\r\n7\r\n");
+  EXPECT_EQ(run({"sql", "DEMO", "select a from omra.u"}), kExitStatementFailed);
+}
+
+TEST_F(DbConsoleTest, TemplatesAreCreatedAsTheLayoutSays) {
+  EXPECT_EQ(run({"templates", (dir_ / "none").string()}), kExitNothingRan);
+  EXPECT_NE(err_.str().find("does not exist"), std::string::npos);
+  const auto transfer = dir_ / "prenos";
+  std::filesystem::create_directories(transfer);
+  ASSERT_EQ(run({"templates", transfer.string()}), kExitOk) << err_.str();
+  for (const auto& t : transferTemplates()) {
+    const auto path = (transfer / t.fileName).string();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    dbf::TXBase table;
+    table.setFilename(path);
+    table.setActive(true);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(table.DBFExtractStruct(&lines, false));
+    ASSERT_EQ(lines.size(), t.fieldLines.size()) << path;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], std::string(t.fieldLines[i]) + ",0") << path;
+    EXPECT_EQ(table.RecordCount(), 0u);
+    table.setActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace velaris::tools
