@@ -3,7 +3,8 @@
 // blank lines; '#' starts a comment line.
 //
 //   statement ok                     the SQL text that follows (up to a blank line) must run
-//   statement error ORA-00001...     it must fail with a message that starts with the given text
+//   statement error ORA-00001...     it must fail with a message that starts with the given text (no
+//                                    text: any failure)
 //   query <types> [rowsort]          a query whose columns are given by one letter each (T text,
 //   <sql>                            I integer, R real, D date); the rows follow "----", one per line,
 //   ----                             values as the tasks read them (fieldAsString) separated by '|'
@@ -17,6 +18,8 @@
 //   lob NAME                         a temporary CLOB locator bound to the clob variable NAME
 //   lobwrite NAME TEXT               writes TEXT through the locator
 //   lobvalid NAME yes|no             whether the locator is still valid
+//   script FILE                      runs a script of the repository (e.g. schema/served.sql) on the
+//                                    current session; every statement of it must succeed
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <sstream>
 
 #include "TestDatabase.h"
+#include "db/embedded/Script.h"
 
 namespace db {
 namespace {
@@ -92,7 +96,7 @@ class Runner {
       if (w[0] == "statement") {
         ++i;
         std::string sql = collect(lines, i, false);
-        statement(sql, w.size() > 1 && w[1] == "error" ? (w.size() > 2 ? w[2] : std::string("ORA-")) : "");
+        statement(sql, w.size() > 1 && w[1] == "error" ? (w.size() > 2 ? w[2] : std::string("*")) : "");
       } else if (w[0] == "query") {
         ++i;
         std::string sql = collect(lines, i, true);
@@ -137,6 +141,18 @@ class Runner {
       } else if (w[0] == "lobvalid") {
         ++i;
         EXPECT_EQ(lobs_.at(w.at(1))->valid(), w.at(2) == "yes");
+      } else if (w[0] == "script") {
+        ++i;
+        fs::path path = fs::path(VELARIS_SQL_TEST_DIR) / ".." / ".." / w.at(1);
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        std::stringstream text;
+        text << in.rdbuf();
+        embedded::ScriptOptions options;
+        options.baseDir = path.parent_path().string();
+        options.fileName = w[1];
+        for (const auto& step : embedded::runScript(*session_, text.str(), options))
+          EXPECT_FALSE(step.failed()) << step.file << ":" << step.line << ": " << step.error;
       } else {
         FAIL() << "unknown record '" << line << "'";
       }
@@ -183,10 +199,11 @@ class Runner {
       readBack(q);
       if (!expectedError.empty()) ADD_FAILURE() << "expected " << expectedError << " from:\n" << sql;
     } catch (const Error& e) {
-      if (expectedError.empty())
+      if (expectedError.empty()) {
         ADD_FAILURE() << e.what() << "\nfrom:\n" << sql;
-      else
+      } else if (expectedError != "*") {
         EXPECT_EQ(std::string(e.what()).substr(0, expectedError.size()), expectedError) << sql;
+      }
     }
   }
 

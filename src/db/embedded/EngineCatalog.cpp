@@ -470,7 +470,9 @@ void EngineCatalog::createRoutine(const sql::CreateRoutine& r) {
   requireUser(owner);
   Stmt e(db_, "SELECT 1 FROM velaris_routines WHERE path = ?");
   e.bind(1, r.path);
-  if (e.step()) {
+  bool found = e.step();
+  e.reset();  // no statement may stay active while the schema changes
+  if (found) {
     if (!r.orReplace) ora(955, "name is already used by an existing object");
     Stmt d(db_, "DELETE FROM velaris_routines WHERE path = ?");
     d.bind(1, r.path).run();
@@ -490,7 +492,9 @@ void EngineCatalog::createTrigger(const sql::CreateTrigger& t) {
   {
     Stmt e(db_, "SELECT 1 FROM velaris_triggers WHERE owner = ? AND name = ?");
     e.bind(1, t.owner).bind(2, t.name);
-    if (e.step()) {
+    bool found = e.step();
+    e.reset();  // no statement may stay active while the schema changes (DROP TRIGGER below)
+    if (found) {
       if (!t.orReplace) ora(4081, "trigger '" + t.name + "' already exists");
       dropTrigger(t.owner, t.name);
     }
@@ -574,7 +578,9 @@ void EngineCatalog::drop(const sql::Drop& d) {
     case K::Index: {
       Stmt s(db_, "SELECT 1 FROM velaris_indexes WHERE owner = ? AND name = ?");
       s.bind(1, d.owner).bind(2, d.name);
-      if (!s.step()) ora(1418, "specified index does not exist");
+      bool found = s.step();
+      s.reset();  // DROP INDEX fails while a statement of the connection is active
+      if (!found) ora(1418, "specified index does not exist");
       execSql(db_, "DROP INDEX " + quoteId("index:" + physicalName(d.owner, d.name)));
       deleteRow("DELETE FROM velaris_indexes WHERE owner = ?1 AND name = ?2", 1418, "specified index does not exist");
       break;
@@ -585,7 +591,9 @@ void EngineCatalog::drop(const sql::Drop& d) {
     case K::Trigger: {
       Stmt s(db_, "SELECT 1 FROM velaris_triggers WHERE owner = ? AND name = ?");
       s.bind(1, d.owner).bind(2, d.name);
-      if (!s.step()) ora(4080, "trigger '" + d.owner + "." + d.name + "' does not exist");
+      bool found = s.step();
+      s.reset();
+      if (!found) ora(4080, "trigger '" + d.owner + "." + d.name + "' does not exist");
       dropTrigger(d.owner, d.name);
       break;
     }
@@ -611,7 +619,9 @@ void EngineCatalog::drop(const sql::Drop& d) {
                    "SELECT 1 FROM velaris_routines WHERE path LIKE ?1 || '.%' UNION ALL "
                    "SELECT 1 FROM velaris_triggers WHERE owner = ?1");
       objects.bind(1, user);
-      if ((!tables.empty() || objects.step()) && !d.cascade)
+      bool owns = !tables.empty() || objects.step();
+      objects.reset();
+      if (owns && !d.cascade)
         ora(1922, "CASCADE must be specified to drop '" + user + "'");
       for (const auto& t : tables) dropTable(user, t);
       std::vector<std::string> triggers;
