@@ -221,6 +221,7 @@ void Query::deleteCurrent() {
   if (im.result.rowidTable.empty())
     fail("the rows of this query cannot be deleted: its first FROM item is not a table");
   session_.backend().deleteRow(im.result.rowidTable, im.result.rowids[im.row]);
+  session_.backend().commit();
   // The data set moves to the following row.
   im.result.rows.erase(im.result.rows.begin() + static_cast<std::ptrdiff_t>(im.row));
   im.result.rowids.erase(im.result.rowids.begin() + static_cast<std::ptrdiff_t>(im.row));

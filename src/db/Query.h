@@ -58,7 +58,9 @@ class Query {
   std::int64_t fieldAsInteger(const std::string& name) const;  // Null gives 0
   double fieldAsFloat(const std::string& name) const;  // Null gives 0
   bool fieldIsNull(const std::string& name) const;
-  // Deletes the current row of an open query (the row of the first table of its FROM list).
+  // Deletes the current row of an open query (the row of the first table of its FROM list) and commits
+  // the session's transaction, as the original data set committed each deletion it posted. The query then
+  // stands on the following row.
   void deleteCurrent();
 
   // Any other statement or PL/SQL block. Returns the number of rows a DML statement affected.
