@@ -42,6 +42,13 @@ void TfmKVT::tiAutoStartTimer() {
   currUser = user;
   currServer = server;
   currPassword = password;
+  // Closing the program ends the session normally, which keeps its work (see TfmConnectOn::btConnectClick).
+  try {
+    if (osOracle.connected()) osOracle.commit();
+  } catch (const std::exception& e) {
+    ui_.showMessage(e.what());
+    zabeleziNapako(e.what());
+  }
   zaprto_ = true;
 }
 

@@ -37,6 +37,9 @@ void TfmConnectOn::btConnectClick() {
   lastError_.clear();
   db::Session& s = kvt_.osOracle;
   try {
+    // Ending a session keeps its work, as a normal logoff does on the database the system was made for: a
+    // script's SQL line is committed by the next commit of the session, and a new CONNECT is one.
+    if (s.connected()) s.commit();
     s.setConnected(false);
   } catch (const std::exception&) {
     // Closing a session that is not open is no failure of the login.

@@ -15,6 +15,8 @@ KvtState::KvtState(Ui& ui, KvtOptions options)
       quTmp(osOracle), quCol(osOracle), quARDO_KVT(osOracle), quInsert(osOracle), quInsert1(osOracle),
       quInsert2(osOracle), quUpdate(osOracle), quUpdate1(osOracle), quUpdate2(osOracle), quTemporary(osOracle),
       quSQL(osOracle), quUpdateARDO_KVT(osOracle),
+      taDBF(options.env), taDBF1(options.env), taDBF2(options.env), taDBF3(options.env), taDBF4(options.env),
+      taDBF5(options.env), taDBF6(options.env), taDBF7(options.env), taDBF8(options.env), taDBF9(options.env),
       ui_(ui),
       env_(options.env ? options.env : base::Env::defaultEnv()),
       options_(std::move(options)) {
@@ -23,6 +25,9 @@ KvtState::KvtState(Ui& ui, KvtOptions options)
   quCol.sqlAdd("order by column_id");
   quARDO_KVT.sqlAdd("select * from ardo_util.ardo_kvt");
   OmogociMenije(false);
+  // A table's DebugErr messages reach the person as message boxes.
+  for (dbf::TXBase* t : {&taDBF, &taDBF1, &taDBF2, &taDBF3, &taDBF4, &taDBF5, &taDBF6, &taDBF7, &taDBF8, &taDBF9})
+    t->setOnDebugMessage([this](const std::string& message) { ui_.showMessage(message); });
 }
 
 KvtState::~KvtState() = default;
@@ -131,6 +136,22 @@ bool KvtState::preveriDirektorij(TextField& edit) {
 }
 
 bool KvtState::preveriDirektorije() { return preveriDirektorij(edNPot) && preveriDirektorij(edNPotLog); }
+
+bool KvtState::odpriDBF(dbf::TXBase& table, const std::string& fileName, const std::string& searchField) {
+  try {
+    table.Close();  // a table that was not open only reports the silent error 20
+  } catch (const std::exception&) {
+  }
+  table.setFilename(base::joinPath(currSaveDir, fileName));
+  try {
+    table.Open();
+  } catch (const std::exception&) {
+    ui_.showMessage("NE MOREM ODPRETI tabele: " + fileName);
+    return false;
+  }
+  if (!searchField.empty()) table.setSearchField(searchField);
+  return table.Active();
+}
 
 void KvtState::zabeleziNapako(const std::string& opis) { opisiNapak_.push_back(opis); }
 

@@ -25,6 +25,7 @@
 #include "core/Ui.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "dbf/XBase1.h"
 
 namespace base {
 class Env;
@@ -74,6 +75,9 @@ class KvtState {
   db::Query quTmp, quCol, quARDO_KVT;
   db::Query quInsert, quInsert1, quInsert2, quUpdate, quUpdate1, quUpdate2;
   db::Query quTemporary, quSQL, quUpdateARDO_KVT;
+
+  // ---- the ten DBF tables (the tasks open and close them) ----
+  dbf::TXBase taDBF, taDBF1, taDBF2, taDBF3, taDBF4, taDBF5, taDBF6, taDBF7, taDBF8, taDBF9;
 
   // ---- settings ----
   std::string currUser, currServer, currPassword, currShrani;
@@ -188,6 +192,12 @@ class KvtState {
   // ---- housekeeping ----
   void preklopiTrigerje(const std::string& owner, const std::string& table, const std::string& action);
   void mmActivateLargeRBClick();
+
+  // ---- DBF ----
+  // Opens a transfer file of currSaveDir for reading (the engine adds ".DBF" and finds the name in any case)
+  // and sets the field Seek compares; reports "NE MOREM ODPRETI tabele: " + fileName and returns false when
+  // the file cannot be opened.
+  bool odpriDBF(dbf::TXBase& table, const std::string& fileName, const std::string& searchField);
 
   // ---- the run's error tally ----
   void zabeleziNapako(const std::string& opis);

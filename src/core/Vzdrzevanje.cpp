@@ -51,7 +51,8 @@ void KvtState::mmActivateLargeRBClick() {
     quTemporary.setVariable("ime", currLargeRBName);
     quTemporary.setVariable("stanje", stanje);
     quTemporary.execute();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    ui_.progress(e.what());
     ui_.showMessage("ERROR ON PUTING LARGE RB " + stanje);
     zabeleziNapako("ERROR ON PUTING LARGE RB " + stanje);
     return;
