@@ -829,12 +829,16 @@ TEST_P(StatementTest, RunsAsTheSystemIssuesIt) {
           q.next();
         }
         EXPECT_EQ(n, c.expect) << c.name;
-        if (!c.field.empty() && haveFirst) EXPECT_EQ(first, c.value) << c.name << ": " << c.field;
+        if (!c.field.empty() && haveFirst) {
+          EXPECT_EQ(first, c.value) << c.name << ": " << c.field;
+        }
         break;
       }
       case Kind::Execute: {
         const auto n = q.execute();
-        if (c.expect >= 0) EXPECT_EQ(n, c.expect) << c.name;  // -1: data definition, no count
+        if (c.expect >= 0) {  // -1: data definition, no count
+          EXPECT_EQ(n, c.expect) << c.name;
+        }
         break;
       }
       case Kind::FreshKey: {
@@ -860,8 +864,11 @@ TEST_P(StatementTest, RunsAsTheSystemIssuesIt) {
           q.execute();
           ADD_FAILURE() << c.name << ": no error";
         } catch (const db::Error& e) {
-          if (c.expect > 0) EXPECT_EQ(e.code(), c.expect) << e.what();
-          else EXPECT_FALSE(std::string(e.what()).empty());
+          if (c.expect > 0) {
+            EXPECT_EQ(e.code(), c.expect) << e.what();
+          } else {
+            EXPECT_FALSE(std::string(e.what()).empty());
+          }
         }
         break;
     }

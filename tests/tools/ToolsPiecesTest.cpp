@@ -138,8 +138,12 @@ TEST(TransferTemplatesTest, LayoutHasTheSixteenFilesWithTheirFields) {
       EXPECT_TRUE(fields.insert(l.substr(0, eq)).second) << f.fileName << " repeats " << line;
       const int width = std::stoi(l.substr(eq + 2));
       recordLen += width;
-      if (l.rfind("CODE", 0) == 0 || l.rfind("SIFRA0", 0) == 0 || l.rfind("SIFRA1", 0) == 0) EXPECT_GE(width, 10) << line;
-      if (l.rfind("DATUM", 0) == 0) EXPECT_EQ(width, 19) << line;
+      if (l.rfind("CODE", 0) == 0 || l.rfind("SIFRA0", 0) == 0 || l.rfind("SIFRA1", 0) == 0) {
+        EXPECT_GE(width, 10) << line;
+      }
+      if (l.rfind("DATUM", 0) == 0) {
+        EXPECT_EQ(width, 19) << line;
+      }
     }
     EXPECT_LE(recordLen, 4800) << f.fileName;
     EXPECT_LE(f.fieldLines.size(), 128u) << f.fileName;
