@@ -276,3 +276,26 @@ TEST_F(QueryTest, TriggersStampAndCanBeDisabled) {
 
 }  // namespace
 }  // namespace db
+
+namespace db {
+namespace {
+
+// The decimal separator of the number texts tasks read is a setting of the session; number variables
+// accept it in the texts they are given.
+TEST(DecimalSeparator, ConfiguredSeparatorInTexts) {
+  EmbeddedOptions options;
+  options.decimalSeparator = ',';
+  test::TestDatabase db("TEST", options);
+  auto s = db.connect();
+  embedded::applyDdl(*s, test::table("SYSTEM", "N", {"A NUMBER(10,2)"}));
+  Query q(*s);
+  q.setSql("insert into n (a) values (:a)");
+  q.declareVariable("a", VarType::Float);
+  q.setVariable("a", "12,5");
+  q.execute();
+  EXPECT_EQ(q.getVariableAsString("a"), "12,5");
+  EXPECT_EQ(test::rows(*s, "select a, a / 4 from n"), std::vector<std::string>{"12,5|3,125"});
+}
+
+}  // namespace
+}  // namespace db
