@@ -1,0 +1,209 @@
+// TfmKVT against served databases: start-up and first activation, the login flow and its failures, the
+// script runner's commands, the once-per-installation loop, and that no password leaks.
+#include <gtest/gtest.h>
+
+#include "app/main.h"
+#include "base/Ini.h"
+#include "core/LoginDialog.h"
+#include "core/ScriptedUi.h"
+#include "core/TestKvt.h"
+
+namespace {
+
+using namespace app;
+
+class TfmKVTTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir_ = kvttest::servedDatabases(dir_.path());
+    kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" +
+                                                     dir_.path() + "/log/\r\n");
+  }
+  std::unique_ptr<TfmKVT> make(connect::DeploymentSecrets secrets = {}) {
+    core::KvtOptions o;
+    o.iniPath = dir_.file("VELARIS.INI");
+    o.workDir = dir_.path();
+    o.database.dataDir = dataDir_;
+    o.database.syncEveryCommit = false;
+    o.version = "9.9";
+    o.programDate = "01.01.2026";
+    return std::make_unique<TfmKVT>(ui_, o, std::move(secrets));
+  }
+  // Start-up as a front end drives it: create, activate, and run the auto-start timer when it is enabled.
+  std::unique_ptr<TfmKVT> start(const std::vector<std::string>& params, connect::DeploymentSecrets secrets = {}) {
+    auto k = make(std::move(secrets));
+    k->FormCreate(params);
+    k->FormActivate();
+    if (k->tiAutoStartEnabled()) k->tiAutoStartTimer();
+    return k;
+  }
+  std::string script(const std::string& name, const std::string& text) {
+    kvttest::writeFile(dir_.file(name), text);
+    return "@" + dir_.file(name);
+  }
+  std::string q(const std::string& alias, const std::string& sql) { return kvttest::sql(dataDir_, alias, sql); }
+
+  kvttest::TempDir dir_;
+  core::ScriptedUi ui_;
+  std::string dataDir_;
+};
+
+TEST_F(TfmKVTTest, ScriptRunsItsCommandsAndClosesTheProgram) {
+  const std::string s = script("s.txt",
+                               "CONNECT omra omra_sample source\r\n"
+                               "# SQL \"insert into scen_t values ('comment')\"\r\n"
+                               "SQL \"insert into scen_t values ('one')\"\r\n"
+                               "sql \"insert into no_such_table values (1)\"\r\n"
+                               "/LAB1_SQL \"insert into scen_t values ('lab1')\"\r\n"
+                               "/LAB3_SQL \"insert into scen_t values ('lab3')\"\r\n"
+                               "FOO bar\r\n"
+                               " SQL \"insert into scen_t values ('blank')\"\r\n"
+                               "LARGERB\r\n");
+  auto k = start({s, "NULL", "NULL", "LAB1,LAB2"});
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(q("SOURCE", "select kdo from omra.scen_t order by kdo"), "lab1|one");
+  EXPECT_TRUE(ui_.shown("NAPAKA pri izvajanju: insert into no_such_table values (1)"));
+  EXPECT_EQ(k->napakeTeka(), 1);
+  EXPECT_TRUE(k->p_kvtShrani);
+  // LARGERB without OFF is switched off again at the end of the script.
+  EXPECT_FALSE(k->mmActivateLargeRB.checked());
+  EXPECT_FALSE(ui_.shown("ERROR ON PUTING LARGE RB ONLINE"));
+  EXPECT_EQ(k->Caption.text(), k->pOrgMainCaption + "       OMRA@SOURCE");
+  EXPECT_EQ(k->pOrgMainCaption, "OSVEŽEVANJE TABEL     Ver.9.9 (01.01.2026) ");
+  // The runner's progress never shows the password.
+  EXPECT_EQ(ui_.allText().find("OMRA_SAMPLE"), std::string::npos);
+}
+
+TEST_F(TfmKVTTest, WrongPasswordOrAliasEndsTheProgramAtFirstActivation) {
+  const std::pair<const char*, const char*> cases[] = {{"CONNECT OMRA WRONGPW SOURCE", "wrong password"},
+                                                       {"CONNECT OMRA OMRA_SAMPLE NOSUCHDB", "unknown alias"},
+                                                       {"CONNECT NOBODY OMRA_SAMPLE SOURCE", "unknown user"}};
+  for (const auto& [line, why] : cases) {
+    ui_.events.clear();
+    auto k = start({script("s.txt", std::string(line) + "\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
+    EXPECT_TRUE(k->zaprto()) << why;
+    EXPECT_FALSE(k->osOracle.connected()) << why;
+    EXPECT_FALSE(k->tiAutoStartEnabled()) << why;
+    EXPECT_TRUE(ui_.shown("NEDOVOLJEN DOSTOP")) << why;
+    EXPECT_EQ(ui_.allText().find("WRONGPW"), std::string::npos) << why;
+  }
+  EXPECT_EQ(q("SOURCE", "select count(*) from omra.scen_t"), "0");
+}
+
+TEST_F(TfmKVTTest, UnreadableScriptStopsBeforeTheLogin) {
+  auto k = start({"@" + dir_.file("missing.txt")});
+  EXPECT_TRUE(k->skriptaNeberljiva());
+  EXPECT_TRUE(ui_.texts("login").empty());
+  EXPECT_FALSE(ui_.texts("message").empty());
+}
+
+TEST_F(TfmKVTTest, OneCharacterCodeSelectsTheDeploymentPassword) {
+  connect::DeploymentSecrets secrets;
+  secrets.codes = {{"!", "WRONG1"}, {"$", "OMRA_SAMPLE"}, {"%", "X"}, {"&", "Y"}};
+  auto k = start({script("s.txt", "CONNECT OMRA $ SOURCE\r\nSQL \"insert into scen_t values ('code')\"\r\n")},
+                 secrets);
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(k->napakeTeka(), 0);
+  EXPECT_EQ(q("SOURCE", "select kdo from omra.scen_t"), "code");
+  // A one-character text that is not a code and has nothing stored: the login needs a person.
+  ui_.events.clear();
+  auto k2 = start({script("s.txt", "CONNECT OMRA x SOURCE\r\n")}, secrets);
+  EXPECT_FALSE(k2->osOracle.connected());
+  EXPECT_FALSE(k2->pautoG);
+}
+
+TEST_F(TfmKVTTest, SourceAndDestinationBasesReplaceTheXAliases) {
+  auto k = start({script("s.txt",
+                         "CONNECT OMRA OMRA_SAMPLE XXXXXS\r\nSQL \"insert into scen_t values ('src')\"\r\n"
+                         "CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nSQL \"insert into scen_t values ('dst')\"\r\n"),
+                  "SOURCE", "MULTI"});
+  EXPECT_EQ(k->napakeTeka(), 0);
+  EXPECT_EQ(q("SOURCE", "select kdo from omra.scen_t"), "src");
+  EXPECT_EQ(q("MULTI", "select kdo from omra.scen_t"), "dst");
+}
+
+TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
+  auto k = start({script("s.txt",
+                         "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nCONNECT OMRA BADPASS SOURCE\r\n"
+                         "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('after')\"\r\n")});
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(k->napakeTeka(), 1);
+  EXPECT_EQ(q("SOURCE", "select kdo from omra.scen_t"), "after");
+}
+
+TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH SKS,sks,\r\nPREPARE T1 \"a=1\"\r\n")});
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH SKS"));
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH sks"));
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE T1"));
+  EXPECT_EQ(k->napakeTeka(), 3);
+  EXPECT_TRUE(k->p_autoPrepare);
+}
+
+TEST_F(TfmKVTTest, ReplikacijaSwitchesTheDirectoriesAndLoadsTheLastRefreshes) {
+  q("SOURCE", "insert into ardo_util.ardo_kvt (datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt) values "
+              "(to_date('02.01.2026 10:20','DD.MM.YYYY HH24:MI'),'OMRA','SKS','N',3)");
+  kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_REPL_SAVE_DIR=" + dir_.path() + "/r/\r\nCURR_REPL_DIR_LOG=" +
+                                                   dir_.path() + "/rl/\r\nCURR_SAVE_DIR=" + dir_.path() + "/\r\n" +
+                                                   "CURR_DIR_LOG=" + dir_.path() + "/\r\n");
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREPLIKACIJA\r\n")});
+  EXPECT_TRUE(k->p_replikacija);
+  EXPECT_EQ(k->currSaveDir, dir_.path() + "/r/");
+  EXPECT_EQ(k->currDirLog, dir_.path() + "/rl/");
+  EXPECT_EQ(k->najdizadnjiRefresh("SKS"), "02.01.2026 10:20");
+}
+
+TEST_F(TfmKVTTest, SavingSettingsAfterALoginNeverStoresThePassword) {
+  auto k = make();
+  k->FormCreate({});
+  k->currUser = "OMRA";
+  k->currServer = "SOURCE";
+  k->currPassword = kvttest::kOmraPassword;
+  ui_.onLogin = [](core::LoginDialog& dlg) {
+    dlg.edPassword.setText(kvttest::kOmraPassword);
+    dlg.cbShraniNastavitev.setChecked(true);
+    dlg.btConnectClick();
+  };
+  k->FormActivate();  // interactive: the dialog waits for the person, who ticks "Shrani nastavitev"
+  ASSERT_TRUE(k->osOracle.connected());
+  EXPECT_FALSE(k->tiAutoStartEnabled());
+  base::IniFile ini(dir_.file("VELARIS.INI"));
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString("KVT", "CURR_USER"), "OMRA");
+  EXPECT_EQ(ini.readString("KVT", "CURR_SERVER"), "SOURCE");
+  EXPECT_EQ(ini.readString("KVT", "CURR_PASSWORD"), "xxxxx");
+  EXPECT_EQ(kvttest::readBytes(dir_.file("VELARIS.INI")).find(kvttest::kOmraPassword), std::string::npos);
+  EXPECT_EQ(k->currUserAsOmra, "OMRA");  // group 3 of an interactive run
+  EXPECT_TRUE(k->mmOsvezevanje.enabled());
+}
+
+TEST_F(TfmKVTTest, SettingsPageSaveChecksDirectoriesAndWritesBack) {
+  auto k = make();
+  k->FormCreate({});
+  k->edNPot.setText(dir_.path() + "/new/");
+  k->edNPotLog.setText(dir_.path() + "/newlog/");
+  k->cbReplikacija.setChecked(false);
+  k->cbNSamoPreverjanje.setChecked(true);
+  k->btNShraniClick();  // the scripted person answers Yes to both directory questions
+  base::IniFile ini(dir_.file("VELARIS.INI"));
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString("KVT", "CURR_SAVE_DIR"), dir_.path() + "/new/");
+  EXPECT_EQ(ini.readString("KVT", "CURR_SAMO_PREVERJANJE"), "D");
+  EXPECT_TRUE(k->cbSKSsamoPreverjanje.checked());
+  EXPECT_EQ(k->pcKVT.text(), "TabNull");
+}
+
+TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {
+  kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
+  auto k = start({script("MU_s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"insert into scen_t values (user)\"\r\n")});
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(k->napakeTeka(), 0);
+  EXPECT_TRUE(k->currMoreInstall);
+  EXPECT_EQ(k->p_iMUStevecVseh, 2);
+  EXPECT_EQ(q("MULTI", "select kdo from omra.scen_t"), "OMRA");
+  EXPECT_EQ(q("MULTI", "select kdo from omra2.scen_t"), "OMRA2");
+  EXPECT_EQ(ui_.allText().find("OMRA2_SAMPLE"), std::string::npos);
+  EXPECT_EQ(k->imeLogDatoteke(), dir_.path() + "/log/KVT_OMRA2.LOG");
+}
+
+}  // namespace
