@@ -116,6 +116,8 @@ struct PruneCase {
 };
 
 TEST_F(SampleFlowsTest, PruningDeletesTheCurrentRowOfAForUpdateQuery) {
+  // The data set commits each deletion it posts, so this runs on the scratch copy.
+  auto scratch = sampleSession("SCRATCH");
   const std::vector<PruneCase> cases = {
       {"activity links",
        {"select grp.rowid,grp.idpo_061,akt.code_060 from omra.po061grp grp,omra.ka060ak0 akt ",
@@ -133,7 +135,7 @@ TEST_F(SampleFlowsTest, PruningDeletesTheCurrentRowOfAForUpdateQuery) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      db::Query q(*target_);
+      db::Query q(*scratch);
       for (const auto& l : c.lines) q.sqlAdd(l);
       q.open();
       int seen = 0;
@@ -145,7 +147,7 @@ TEST_F(SampleFlowsTest, PruningDeletesTheCurrentRowOfAForUpdateQuery) {
           q.next();
       }
       EXPECT_GE(seen, 1);
-      EXPECT_EQ(scalar(*target_, c.countSql), c.keptCount);
+      EXPECT_EQ(scalar(*scratch, c.countSql), c.keptCount);
     } catch (const db::Error& e) {
       ADD_FAILURE() << e.what();
     }
