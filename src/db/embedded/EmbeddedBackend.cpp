@@ -213,22 +213,11 @@ class EmbeddedStatement : public PreparedStatement {
     Compiled& c = main_[0];
     bindAll(c, vars);
     sqlite3_stmt* s = c.stmt.get();
-    int n = sqlite3_column_count(s);
-    int rowidCol = -1;
-    std::vector<int> visible;
-    std::vector<bool> dateCol(static_cast<size_t>(n), false), typed(static_cast<size_t>(n), false);
-    for (int i = 0; i < n; ++i) {
-      std::string name = sqlite3_column_name(s, i);
-      if (!q->rowidColumn.empty() && name == q->rowidColumn) {
-        rowidCol = i;
-        continue;
-      }
-      visible.push_back(i);
-      out.names.push_back(upper(name));
-      const char* decl = sqlite3_column_decltype(s, i);
-      typed[static_cast<size_t>(i)] = decl != nullptr;
-      dateCol[static_cast<size_t>(i)] = decl && std::string(decl) == "DATE";
-    }
+    if (!shape_) shape_ = describe(s, *q);
+    const Shape& shape = *shape_;
+    out.names = shape.names;
+    const std::vector<int>& visible = shape.visible;
+    const int rowidCol = shape.rowidCol;
     if (rowidCol >= 0) out.rowidTable = q->rowidTable;
     try {
       while (c.stmt.step()) {
@@ -237,7 +226,7 @@ class EmbeddedStatement : public PreparedStatement {
         for (int i : visible) {
           Value v = columnValue(s, i);
           // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text.
-          if (v.isString() && (dateCol[static_cast<size_t>(i)] || !typed[static_cast<size_t>(i)]))
+          if (v.isString() && shape.mayBeDate[static_cast<size_t>(i)])
             if (auto d = parseStorageDate(std::get<std::string>(v.raw()))) v = Value(taskDateText(*d));
           row.push_back(std::move(v));
         }
@@ -346,8 +335,35 @@ class EmbeddedStatement : public PreparedStatement {
     }
   }
 
+  // The result columns of a query, read once from the prepared statement.
+  struct Shape {
+    std::vector<std::string> names;  // upper case, without the hidden rowid column
+    std::vector<int> visible;        // their indexes in the SQLite result
+    std::vector<bool> mayBeDate;     // a DATE column, or an expression whose value may be a date
+    int rowidCol = -1;
+  };
+  static Shape describe(sqlite3_stmt* s, const sql::Query& q) {
+    Shape shape;
+    int n = sqlite3_column_count(s);
+    shape.mayBeDate.assign(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+      std::string name = sqlite3_column_name(s, i);
+      if (!q.rowidColumn.empty() && name == q.rowidColumn) {
+        shape.rowidCol = i;
+        continue;
+      }
+      shape.visible.push_back(i);
+      shape.names.push_back(upper(name));
+      // A DATE column, or an expression (SYSDATE, TO_DATE): date texts become the task's text.
+      const char* decl = sqlite3_column_decltype(s, i);
+      shape.mayBeDate[static_cast<size_t>(i)] = !decl || std::string(decl) == "DATE";
+    }
+    return shape;
+  }
+
   EmbeddedBackend& b_;
   sql::Translation t_;
+  std::optional<Shape> shape_;
   std::vector<Compiled> main_;
   std::vector<Compiled> rowidQuery_;  // per block step (empty Stmt where none)
   bool writes_ = false;
