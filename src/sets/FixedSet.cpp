@@ -1,0 +1,311 @@
+// The fixed-set transfer pattern (see FixedSet.h).
+#include "sets/FixedSet.h"
+
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+#include "base/CodePage.h"
+#include "base/DateText.h"
+#include "base/Env.h"
+#include "base/Path.h"
+#include "base/Text.h"
+#include "core/KvtState.h"
+#include "dbf/XBase1.h"
+#ifdef VELARIS_HAVE_GENERAL
+#include "general/DbfStruktura.h"
+#endif
+
+namespace sets {
+
+namespace {
+
+void ponastavi(db::Query& q) {
+  q.close();
+  q.sqlClear();
+  q.deleteVariables();
+}
+
+// The first `n` characters of a UTF-8 text (the 8-bit original counted one byte per character).
+std::string prvihZnakov(const std::string& s, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t znakov = 0; i < s.size() && znakov < n; ++znakov) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return s.substr(0, i);
+}
+
+// The empty transfer file of a table, from the dictionary. The general-table library owns the layout; a
+// build without it cannot prepare and says so.
+bool ustvariPrazno(core::KvtState& kvt, dbf::TXBase& ta, const std::string& tabela) {
+#ifdef VELARIS_HAVE_GENERAL
+  general::generirajDBF(kvt, ta, "OMRA", tabela);
+  return true;
+#else
+  (void)ta;
+  kvt.ui().showMessage("Priprava ni na voljo: tabele " + tabela + " ni mogoče ustvariti");
+  kvt.zabeleziNapako("Priprava ni na voljo: " + tabela);
+  return false;
+#endif
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- prepare
+
+bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke) {
+  for (const DatotekaPrenosa& d : datoteke) {
+    try {
+      d.ta->Close();  // a table that was not open only reports the silent error 20
+    } catch (const std::exception&) {
+    }
+  }
+  for (const DatotekaPrenosa& d : datoteke)
+    if (!ustvariPrazno(kvt, *d.ta, d.tabela)) return false;
+  for (const DatotekaPrenosa& d : datoteke)
+    if (!kvt.odpriDBF(*d.ta, d.tabela, "")) return false;
+  return true;
+}
+
+long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
+  long long n = 0;
+  for (; !q.eof(); q.next()) {
+    ta.AppendBlank();
+    ta.PutFieldByName("POPRAVI", "*");
+    for (const std::string& polje : polja) ta.PutFieldByName(polje, base::utf8ToCp1250(q.fieldAsString(polje)));
+    ta.Post();
+    ++n;
+    kvt.processEvents();
+  }
+  return n;
+}
+
+FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec) {
+  FilterPogoj f;
+  std::string ostanek = filter;
+  if (!base::endsWith(ostanek, ",")) ostanek += ",";
+  while (!ostanek.empty()) {
+    const std::size_t vejica = ostanek.find(',');
+    // A rest cut at 100 characters may have lost its last comma: what remains is the last pattern.
+    const std::string del = vejica == std::string::npos ? ostanek : ostanek.substr(0, vejica);
+    ostanek = vejica == std::string::npos ? std::string() : prvihZnakov(ostanek.substr(vejica + 1), 100);
+    f.vzorci.push_back(base::trim(del));
+    f.pogoj += (f.vzorci.size() == 1 ? "(" : " or ") + stolpec + " like :filter" + std::to_string(f.vzorci.size());
+  }
+  f.pogoj += ")";
+  return f;
+}
+
+void vezi(db::Query& q, const FilterPogoj& f) {
+  for (std::size_t i = 0; i < f.vzorci.size(); ++i) {
+    const std::string ime = "filter" + std::to_string(i + 1);
+    q.declareVariable(ime, db::VarType::String);
+    q.setVariable(ime, f.vzorci[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- counters
+
+void Stevci::pocisti() {
+  naNic();
+  for (core::TextField* f : {&edVsi_, &edNovi_, &edPopravki_, &edNapake_}) f->setText("");
+}
+
+void Stevci::naNic() { vsi = novi = popravki = napake = 0; }
+void Stevci::pokaziVse() { edVsi_.setText(std::to_string(vsi)); }
+void Stevci::dodajNovo() { edNovi_.setText(std::to_string(++novi)); }
+void Stevci::dodajPopravek() { edPopravki_.setText(std::to_string(++popravki)); }
+void Stevci::dodajNapako() { edNapake_.setText(std::to_string(++napake)); }
+
+// ---------------------------------------------------------------------------------------------- result file
+
+RezultatnaDatoteka::RezultatnaDatoteka(base::Env& env) : env_(env) {}
+
+RezultatnaDatoteka::~RezultatnaDatoteka() {
+  try {
+    zapri();
+  } catch (const std::exception&) {
+    // Only reached while another error is on its way out of the task; that one is reported.
+  }
+}
+
+void RezultatnaDatoteka::ustvari(const std::string& pot) {
+  zapri();
+  pot_ = pot;
+  const std::string dir = base::dirPart(pot);
+  if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, &env_), &env_))
+    base::makeDirs(base::resolveNoCase(dir, &env_), &env_);
+  base::OpenOptions o;
+  o.write = o.create = o.truncate = true;
+  const base::Status s = env_.openFile(base::resolveNoCase(pot, &env_), o, &file_);
+  if (!s.ok()) {
+    file_.reset();
+    throw std::runtime_error("Napaka pri pisanju v: " + pot + " (" + s.message() + ")");
+  }
+}
+
+void RezultatnaDatoteka::vrstica(const std::string& utf8) {
+  if (!file_) throw std::runtime_error("Napaka pri pisanju v: " + pot_);
+  buffer_ += base::utf8ToCp1250(utf8);
+  buffer_ += kCrLf;
+  if (buffer_.size() >= 64 * 1024) izpisi();
+}
+
+void RezultatnaDatoteka::izpisi() {
+  if (buffer_.empty()) return;
+  const base::Status s = file_->write(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (!s.ok()) throw std::runtime_error("Napaka pri pisanju v: " + pot_ + " (" + s.message() + ")");
+}
+
+void RezultatnaDatoteka::zapri() {
+  if (!file_) return;
+  try {
+    izpisi();
+  } catch (...) {
+    file_.reset();
+    throw;
+  }
+  const base::Status s = file_->close();
+  file_.reset();
+  if (!s.ok()) throw std::runtime_error("Napaka pri pisanju v: " + pot_ + " (" + s.message() + ")");
+}
+
+// ---------------------------------------------------------------------------------------------- refresh
+
+void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::string>& vrstice,
+                    const std::vector<SpremenljivkaStavka>& spremenljivke) {
+  ponastavi(q);
+  q.setSql(kvt.zamenjave(base::join(vrstice, "\n"), "SQL"));
+  for (const SpremenljivkaStavka& s : spremenljivke) q.declareVariable(s.ime, s.tip);
+}
+
+std::string poljeDbf(dbf::TXBase& ta, const std::string& polje) {
+  return base::cp1250ToUtf8(ta.GetFieldByName(polje));
+}
+
+Osvezitev::Osvezitev(core::KvtState& kvt) : kvt_(kvt), rezultat_(kvt.env()) {}
+
+bool Osvezitev::odpriDatoteke(const std::vector<Odpiranje>& datoteke) {
+  napaka = "N";
+  for (const Odpiranje& d : datoteke)
+    if (!kvt_.odpriDBF(*d.ta, d.tabela, d.iskalnoPolje)) return false;
+  return true;
+}
+
+void Osvezitev::zacni(core::ButtonField& btOsvezi, const core::CheckField& cbSamoPreverjanje,
+                      const std::vector<Stevci*>& stevci) {
+  btOsvezi.setEnabled(false);
+  kvt_.pKonec = false;
+  spremembe = false;
+  nadaljuj = true;
+  predpona = kNapakaPredpona;
+  kvt_.uraStart();
+  samoPreverjanje = cbSamoPreverjanje.checked();
+  for (Stevci* s : stevci) s->pocisti();
+}
+
+void Osvezitev::ustvariRezultat(const std::string& pot, const std::string& naslov) {
+  const std::string rezultati = base::resolveNoCase(base::joinPath(kvt_.currSaveDir, "rezultati"), &kvt_.env());
+  if (!base::dirExists(rezultati, &kvt_.env())) base::makeDirs(rezultati, &kvt_.env());
+  kvt_.processEvents();
+  rezultat_.ustvari(pot);
+  rezultat_.vrstica(naslov);
+}
+
+bool Osvezitev::obstajaDatoteka(const std::string& pot, const std::string& prikaz) {
+  if (base::fileExists(base::resolveNoCase(pot, &kvt_.env()), &kvt_.env())) return true;
+  kvt_.ui().showMessage("Datoteka " + prikaz + " ne obstaja");
+  rezultat_.zapri();
+  return false;
+}
+
+bool Osvezitev::tece() const { return nadaljuj && !kvt_.pKonec; }
+
+void Osvezitev::novo(Stevci& s, const std::string& vrstica) {
+  s.dodajNovo();
+  rezultat_.vrstica(vrstica);
+  spremembe = true;
+}
+
+void Osvezitev::popravek(Stevci& s, const std::vector<std::string>& vrstice) {
+  s.dodajPopravek();
+  for (const std::string& v : vrstice) rezultat_.vrstica(v);
+  spremembe = true;
+}
+
+bool Osvezitev::izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
+                       const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip) {
+  if (samoPreverjanje) return true;
+  try {
+    vezi(q);
+    q.execute();
+    kvt_.osOracle.commit();
+    return true;
+  } catch (const db::Error& e) {
+    s.dodajNapako();
+    if (!vrsticaNapake.empty()) rezultat_.vrstica(vrsticaNapake);
+    if (vprasaj && kvt_.AMessageDlg(predpona + e.what(), tip, core::mbYes | core::mbNo) == core::mrNo)
+      nadaljuj = false;
+    return false;
+  }
+}
+
+long long Osvezitev::naslednjiKljuc(db::Query& sekvenca) {
+  sekvenca.execute();
+  const db::Value v = sekvenca.getVariable("naslednji");
+  if (v.isInteger()) return std::get<std::int64_t>(v.raw());
+  if (v.isFloat()) return static_cast<long long>(std::get<double>(v.raw()));
+  const std::optional<long long> n = base::toInt(sekvenca.getVariableAsString("naslednji"));
+  if (!n) throw db::Error(0, "the sequence block gave no number: " + sekvenca.getVariableAsString("naslednji"));
+  return *n;
+}
+
+std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::string& uporabnik,
+                                         const std::vector<KonecOsvezitve::Tabela>& tabele) {
+  std::vector<std::string> vrstice;
+  for (const KonecOsvezitve::Tabela& t : tabele) {
+    const std::string zacetek = vrstice.empty() ? datum + "  REFRESH:" + " " : std::string(21, ' ');
+    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() + "  UPD:" +
+                      t.stevci->edPopravki().text() + "  ERR:" + t.stevci->edNapake().text());
+  }
+  return vrstice;
+}
+
+void Osvezitev::zakljuci(const KonecOsvezitve& k) {
+  bool napake = false;
+  for (const KonecOsvezitve::Tabela& t : k.tabele) napake = napake || !t.stevci->edNapake().text().empty();
+  if (napake) {
+    if (k.napakaPrekoInfo)
+      kvt_.infoMessage(k.sporociloNapake);
+    else
+      kvt_.ui().showMessage(k.sporociloNapake);
+    napaka = "D";
+  }
+
+  kvt_.shranivARDOKVT(k.vrsta, napaka);
+
+  kvt_.meDyn.clear();
+  for (std::string& v : vrsticePovzetka(base::formatDate(kvt_.env().now()), kvt_.currUser, k.tabele))
+    kvt_.meDyn.add(std::move(v));
+  kvt_.DajVLog();
+
+  rezultat_.zapri();
+
+  if (!kvt_.pAutomatika) {
+    if (spremembe) {
+      const bool preverjanje = k.cbSamoPreverjanje && k.cbSamoPreverjanje->checked();
+      const std::string vprasanje =
+          (preverjanje ? k.konecPreverjanja : k.konecOsvezevanja) + k.tabela + ".       PREGLED?" + kCrLf;
+      if (kvt_.AMessageDlg(vprasanje, core::MsgDlgType::mtInformation, core::mbYes | core::mbNo) == core::mrYes)
+        kvt_.pregledRezultata(rezultat_.pot());
+    } else {
+      kvt_.ui().showMessage(k.sporociloKonca);
+    }
+  }
+
+  kvt_.showPage(core::KvtState::kTabNull);
+}
+
+}  // namespace sets

@@ -1,0 +1,222 @@
+// The fixed-set transfer pattern: what every built-in data set (SKS, OBR, PARAM, PALETE, GRUPE ...) shares
+// in its prepare and refresh tasks, so that each set's file only states its tables, statements, compared
+// columns and texts.
+//
+// Prepare (per set): pripraviDatoteke creates each table's empty transfer file from the dictionary and opens
+// it; izvozi runs the export query and writes one DBF record per row ("*" in POPRAVI, the named columns as
+// 8-bit text).
+//
+// Refresh (per set), in the order a run goes through them:
+//   odpriDatoteke        the set's DBF files (odpriDBF; a failure stops before anything changes)
+//   Osvezitev::zacni     button off, pKonec/changes/continue flags, error prefix, run timer, check-only flag,
+//                        counters cleared
+//   ustvariRezultat      rezultati\ under the transfer directory, the result file rewritten, its title line
+//   obstajaDatoteka      the existence check of the page's path (stops after the title line)
+//   pripraviStavek       a statement's lines joined, passed through zamenjave, variables declared
+//   record loops         tece() before every record; novo()/popravek() count, list and flag; izvedi() runs a
+//                        bound insert or update and commits, or counts, lists and asks about the error
+//   zakljuci             error message and mark, run-log row, summary lines to the log, result file closed,
+//                        closing question or message, the idle page
+//
+// Contract: counters are kept as the texts of the page's fields; a counter that never moved is an empty
+// text. Database errors of an executed insert or update are caught by izvedi; every other error (a lookup,
+// a sequence block, a result file that cannot be written) escapes to the caller, which ends the task there
+// (its click handler still closes the DBF files and enables its button). Nothing here talks to a person
+// except through the KvtState's Ui.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ADialogs.h"
+#include "core/Field.h"
+#include "db/Query.h"
+
+namespace base {
+class Env;
+class File;
+}  // namespace base
+namespace core {
+class KvtState;
+}
+namespace dbf {
+class TXBase;
+}
+
+namespace sets {
+
+inline constexpr const char* kCrLf = "\r\n";
+// The error prefix of a refresh unless a table says otherwise.
+inline constexpr const char* kNapakaPredpona = "NAPAKA \r\n";
+
+// ---------------------------------------------------------------------------------------------- prepare
+
+struct DatotekaPrenosa {
+  dbf::TXBase* ta;
+  std::string tabela;  // table of OMRA and name of its transfer file ("KA000HED")
+};
+
+// Step 1 of every prepare: for each table an empty transfer file from the dictionary (owner "OMRA"), then
+// each opened with odpriDBF. False when a file could not be created or opened (already reported).
+bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke);
+
+// Step 3: the open query `q` from its current row to its end, one record per row: POPRAVI "*", then each of
+// `polja` read by name as text and written, converted to windows-1250, into the field of the same name.
+// Returns the number of records written. The window processes events after every record.
+long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja);
+
+// Turns a comma-separated list of LIKE patterns into a condition on `stolpec` whose patterns are bound
+// variables (:filter1, :filter2 ...) of `q`: "Z%,P1%,G34" gives (sifra000 like :filter1 or sifra000 like
+// :filter2 or sifra000 like :filter3). Each part is trimmed; a trailing "," changes nothing; beyond the
+// first part at most 100 characters of the rest are used; an empty filter gives one empty pattern, which
+// selects nothing. The variables are declared and set on `q` (whose variables must be cleared before).
+struct FilterPogoj {
+  std::string pogoj;                  // the condition text, with its parentheses
+  std::vector<std::string> vzorci;    // the patterns, in order (bound as :filter1 ...)
+};
+FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec);
+void vezi(db::Query& q, const FilterPogoj& f);
+
+// ---------------------------------------------------------------------------------------------- refresh
+
+// The counters of one table on a refresh page: records read, new, changed, errors.
+class Stevci {
+ public:
+  Stevci(core::TextField& edVsi, core::TextField& edNovi, core::TextField& edPopravki, core::TextField& edNapake)
+      : edVsi_(edVsi), edNovi_(edNovi), edPopravki_(edPopravki), edNapake_(edNapake) {}
+
+  void pocisti();  // counts zero, fields empty
+  void naNic();    // counts zero, fields keep their texts
+  void stejVse() { ++vsi; }
+  void pokaziVse();
+  void dodajNovo();
+  void dodajPopravek();
+  void dodajNapako();
+
+  const core::TextField& edNovi() const { return edNovi_; }
+  const core::TextField& edPopravki() const { return edPopravki_; }
+  const core::TextField& edNapake() const { return edNapake_; }
+
+  long long vsi = 0, novi = 0, popravki = 0, napake = 0;
+
+ private:
+  core::TextField& edVsi_;
+  core::TextField& edNovi_;
+  core::TextField& edPopravki_;
+  core::TextField& edNapake_;
+};
+
+// The result file of a refresh: windows-1250 text, lines ended by CR LF, created anew by each run. Lines are
+// buffered and written in blocks; a failure to create or write throws std::runtime_error naming the file.
+class RezultatnaDatoteka {
+ public:
+  explicit RezultatnaDatoteka(base::Env& env);
+  ~RezultatnaDatoteka();
+  RezultatnaDatoteka(const RezultatnaDatoteka&) = delete;
+  RezultatnaDatoteka& operator=(const RezultatnaDatoteka&) = delete;
+
+  void ustvari(const std::string& pot);
+  void vrstica(const std::string& utf8);
+  void zapri();
+  bool odprta() const { return file_ != nullptr; }
+  const std::string& pot() const { return pot_; }
+
+ private:
+  void izpisi();
+  base::Env& env_;
+  std::string pot_;
+  std::unique_ptr<base::File> file_;
+  std::string buffer_;
+};
+
+struct SpremenljivkaStavka {
+  std::string ime;
+  db::VarType tip;
+};
+
+// Step 5: clears `q` (closed, no lines, no variables), sets its text to the lines joined by line breaks and
+// passed through zamenjave with the kind "SQL", and declares the variables.
+void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::string>& vrstice,
+                    const std::vector<SpremenljivkaStavka>& spremenljivke);
+
+// A DBF field's text (without trailing blanks) in UTF-8; a field the file lacks reads as "".
+std::string poljeDbf(dbf::TXBase& ta, const std::string& polje);
+
+// The differences of a set's end of refresh.
+struct KonecOsvezitve {
+  struct Tabela {
+    const Stevci* stevci;
+    std::string oznaka;  // "  OMRA.KA000HED  INS:"
+  };
+  std::vector<Tabela> tabele;       // in the order of the summary lines
+  std::string sporociloNapake;      // shown when any error counter is not empty
+  bool napakaPrekoInfo = true;      // through infoMessage (not in unattended runs), else always shown
+  std::string vrsta;                // kind of the run-log row
+  std::string konecPreverjanja;     // closing question of a check-only run ("Konec preverjanja ... ")
+  std::string konecOsvezevanja;     // closing question of a refresh
+  std::string sporociloKonca;       // closing message without changes
+  const core::CheckField* cbSamoPreverjanje = nullptr;  // read at the end for the question's text
+  std::string tabela;               // the general table last loaded; appended to the closing question
+};
+
+// The state of one refresh run and the steps of the pattern.
+class Osvezitev {
+ public:
+  explicit Osvezitev(core::KvtState& kvt);
+
+  // Step 1: opens the set's DBF files (a detail table with the search field that joins it to its master).
+  struct Odpiranje {
+    dbf::TXBase* ta;
+    std::string tabela;
+    std::string iskalnoPolje;
+  };
+  bool odpriDatoteke(const std::vector<Odpiranje>& datoteke);
+  // Step 2.
+  void zacni(core::ButtonField& btOsvezi, const core::CheckField& cbSamoPreverjanje,
+             const std::vector<Stevci*>& stevci);
+  // Step 3: rezultati\ under currSaveDir, then the result file `pot` created anew with its title line.
+  void ustvariRezultat(const std::string& pot, const std::string& naslov);
+  // Step 4: false (after "Datoteka " + prikaz + " ne obstaja" and closing the result file) when the file at
+  // `pot` is missing; `prikaz` is the path as the message shows it.
+  bool obstajaDatoteka(const std::string& pot, const std::string& prikaz);
+
+  // Step 6: true while the loops go on (continue flag set, no "Prekini").
+  bool tece() const;
+  // A new record: counted, listed, changes flag set.
+  void novo(Stevci& s, const std::string& vrstica);
+  // A changed record: counted, its lines listed, changes flag set.
+  void popravek(Stevci& s, const std::vector<std::string>& vrstice);
+  // Unless check-only: binds (inside the error handling, so a value that does not convert is an error of
+  // this record), executes and commits. A database error is counted, `vrsticaNapake` is listed (when not
+  // empty) and, when `vprasaj`, the question prefix + message is asked with `tip`; No ends the loops.
+  // Returns whether the statement went through (true in check-only runs).
+  bool izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
+              const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip = core::MsgDlgType::mtWarning);
+  // A new surrogate key from a sequence block whose integer out variable is "naslednji".
+  long long naslednjiKljuc(db::Query& sekvenca);
+  // Steps 7 to 12.
+  void zakljuci(const KonecOsvezitve& k);
+
+  RezultatnaDatoteka& rezultat() { return rezultat_; }
+  core::KvtState& kvt() { return kvt_; }
+
+  std::string napaka = "N";   // error mark of the run-log row
+  bool samoPreverjanje = false;
+  bool nadaljuj = true;       // set false by a No to an error question
+  bool spremembe = false;     // something new or changed (also in check-only runs)
+  std::string predpona = kNapakaPredpona;
+
+ private:
+  core::KvtState& kvt_;
+  RezultatnaDatoteka rezultat_;
+};
+
+// Turns the summary lines of a refresh into meDyn's form: the first table's line begins with the date,
+// "  REFRESH:" and a blank, every further one with 21 blanks; then the user, the table's label and its
+// new, changed and error counters as their fields show them.
+std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::string& uporabnik,
+                                         const std::vector<KonecOsvezitve::Tabela>& tabele);
+
+}  // namespace sets

@@ -1,0 +1,185 @@
+// Test support for the fixed sets (see SetsTestSupport.h).
+#include "sets/SetsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/CodePage.h"
+#include "db/Query.h"
+#include "db/embedded/Database.h"
+#include "db/embedded/Script.h"
+#include "dbf/XBase1.h"
+
+namespace setstest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool runFile(db::Session& s, const fs::path& file, std::string* error) {
+  db::embedded::ScriptOptions o;
+  o.baseDir = file.parent_path().string();
+  o.fileName = file.filename().string();
+  std::string text = readText(file);
+  for (std::size_t p; (p = text.find("\nCOMMIT;")) != std::string::npos;) text.erase(p + 1, 7);
+  for (const auto& step : db::embedded::runScript(s, text, o))
+    if (step.failed()) {
+      *error = file.string() + ":" + std::to_string(step.line) + ": " + step.error;
+      return false;
+    }
+  return true;
+}
+
+bool build(const std::string& dataDir, std::string* error) {
+  const fs::path schema = fs::path(VELARIS_SOURCE_DIR) / "schema";
+  try {
+    for (const char* alias : {"SOURCE", "TARGET"}) {
+      db::embedded::createDatabase(dataDir, alias, "SYSTEM", "MANAGER", true);
+      db::EmbeddedOptions o;
+      o.dataDir = dataDir;
+      o.syncEveryCommit = false;
+      db::Session s(o);
+      s.logonUsername = "SYSTEM";
+      s.logonPassword = "MANAGER";
+      s.logonDatabase = alias;
+      s.setConnected(true);
+      if (!runFile(s, schema / "served.sql", error)) return false;
+      if (!runFile(s, schema / (std::string(alias) == "SOURCE" ? "source.sql" : "target.sql"), error)) return false;
+      s.commit();
+    }
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string sampleDatabases(const std::string& into) {
+  static kvttest::TempDir master;
+  static std::string masterError;
+  static bool built = false;
+  static bool ok = false;
+  const std::string masterData = master.file("data");
+  if (!built) {
+    built = true;
+    ok = build(masterData, &masterError);
+  }
+  if (!ok) {
+    ADD_FAILURE() << "sample databases could not be built: " << masterError;
+    return "";
+  }
+  const std::string dataDir = into + "/data";
+  fs::copy(masterData, dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return dataDir;
+}
+
+Okolje::Okolje() {
+  data = sampleDatabases(tmp.path());
+  prenos = tmp.path() + "/prenos/";
+  log = tmp.path() + "/log/";
+  fs::create_directories(prenos);
+  fs::create_directories(log);
+}
+
+void Okolje::poveziNa(const std::string& alias) {
+  core::KvtOptions o;
+  o.iniPath = tmp.file("VELARIS.INI");
+  o.database.dataDir = data;
+  o.database.syncEveryCommit = false;
+  kvt = std::make_unique<core::KvtState>(ui, o);
+  kvt->osOracle.logonUsername = "OMRA";
+  kvt->osOracle.logonPassword = kvttest::kOmraPassword;
+  kvt->osOracle.logonDatabase = alias;
+  kvt->osOracle.setConnected(true);
+  kvt->currUser = "OMRA";
+  kvt->currServer = alias;
+  kvt->p_kvtShrani = true;
+  kvt->currSaveDir = prenos;
+  kvt->currDirLog = log;
+  kvt->edPotSKS.setText(prenos);
+}
+
+std::string Okolje::vrstice(const std::string& alias, const std::string& select) {
+  db::EmbeddedOptions o;
+  o.dataDir = data;
+  db::Session s(o);
+  s.logonUsername = "OMRA";
+  s.logonPassword = kvttest::kOmraPassword;
+  s.logonDatabase = alias;
+  s.setConnected(true);
+  db::Query q(s);
+  q.sqlAdd(select);
+  q.open();
+  std::string out;
+  for (bool first = true; !q.eof(); q.next(), first = false) out += (first ? "" : "|") + q.fieldAsString(q.fieldName(0));
+  return out;
+}
+
+std::vector<std::string> Okolje::crlfVrstice(const std::string& path) {
+  const std::string bytes = readText(path);
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t lf = bytes.find('\n', start);
+    if (lf == std::string::npos) {
+      ADD_FAILURE() << path << ": last line without CR LF";
+      out.push_back(base::cp1250ToUtf8(bytes.substr(start)));
+      break;
+    }
+    if (lf == start || bytes[lf - 1] != '\r') ADD_FAILURE() << path << ": a line ends with a bare LF";
+    const std::size_t end = lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf;
+    out.push_back(base::cp1250ToUtf8(bytes.substr(start, end - start)));
+    start = lf + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> dbfZapisi(const std::string& path) {
+  dbf::TXBase t;
+  t.setFilename(path);
+  t.Open();
+  std::vector<std::string> out;
+  for (; !t.Eof(); t.GotoNext()) {
+    std::string z;
+    for (int i = 1; i <= t.FieldCount(); ++i)
+      z += (i > 1 ? ";" : "") + t.GetFieldName(i) + "=" + base::cp1250ToUtf8(t.GetFieldByNumber(i));
+    out.push_back(z);
+  }
+  t.Close();
+  return out;
+}
+
+std::vector<std::string> dbfPolja(const std::string& path) {
+  dbf::TXBase t;
+  t.setFilename(path);
+  t.Open();
+  std::vector<std::string> out;
+  for (int i = 1; i <= t.FieldCount(); ++i) out.push_back(t.GetFieldName(i));
+  t.Close();
+  return out;
+}
+
+void napisiDbf(const std::string& path, const std::vector<std::string>& polja,
+               const std::vector<std::vector<std::string>>& zapisi) {
+  dbf::TXBase t;
+  ASSERT_TRUE(t.DBFCreate(path, polja));
+  t.setFilename(path);
+  t.Open();
+  for (const auto& z : zapisi) {
+    t.AppendBlank();
+    for (std::size_t i = 0; i < z.size(); ++i) t.PutFieldByNumber(static_cast<int>(i + 1), base::utf8ToCp1250(z[i]));
+    t.Post();
+  }
+  t.Close();
+}
+
+}  // namespace setstest
