@@ -139,7 +139,7 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
   }
   std::string manjkajo;
   std::vector<std::string> polja;
-  if (ta.GetFieldNumberFromName("POPRAVI") == 0) manjkajo += " POPRAVI";
+  if (!detail && ta.GetFieldNumberFromName("POPRAVI") == 0) manjkajo += " POPRAVI";
   for (int i = 0; i < stKolon; ++i) {
     polja.push_back(poljeDbf(s.aKolone[i].imePolja));
     if (ta.GetFieldNumberFromName(polja.back()) == 0) manjkajo += " " + polja.back();
