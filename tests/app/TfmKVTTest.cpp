@@ -193,6 +193,24 @@ TEST_F(TfmKVTTest, SettingsPageSaveChecksDirectoriesAndWritesBack) {
   EXPECT_EQ(k->pcKVT.text(), "TabNull");
 }
 
+TEST_F(TfmKVTTest, PrekiniStopsTheRunBeforeTheNextLine) {
+  auto k = make();
+  k->FormCreate({script("s.txt",
+                        "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('1')\"\r\n"
+                        "SQL \"insert into scen_t values ('2')\"\r\n")});
+  k->FormActivate();
+  ASSERT_TRUE(k->tiAutoStartEnabled());
+  int lines = 0;
+  // "Prekini" is pressed while the second line's events are processed.
+  ui_.onProcessEvents = [&] {
+    if (++lines == 2) k->prekini();
+  };
+  k->tiAutoStartTimer();
+  EXPECT_TRUE(k->tekPrekinjen());
+  EXPECT_EQ(k->napakeTeka(), 1);
+  EXPECT_EQ(q("SOURCE", "select count(*) from omra.scen_t"), "0");
+}
+
 TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {
   kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
   auto k = start({script("MU_s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"insert into scen_t values (user)\"\r\n")});
