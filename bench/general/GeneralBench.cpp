@@ -1,0 +1,252 @@
+// Benchmark of the general-table refresh against a baseline in the same run (not a timed test).
+//
+// A transfer file of N palettes (KA116PAL), each with one reference column into a reference file of 10,000
+// departments (KR031ORG), is refreshed into an embedded database twice: first every record is new, then every
+// record is equal. The baseline does the same database work directly through db:: — per record the reference
+// query, the existence query and, in the first pass, the insert with its own commit — from values already in
+// memory, so the difference is the refresh's own overhead (DBF reading, references, statements, result file,
+// counters). Memory: the resident set is read before and after each pass, for two record counts.
+//
+// Usage: general_bench [records (default 100000)]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/KvtState.h"
+#include "core/ScriptedUi.h"
+#include "dbf/XBase1.h"
+#include "general/Splosno.h"
+#include "tools/DbConsole.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kReferenc = 10000;
+constexpr int kRefOsnova = 500000;  // the sending site's department keys
+
+const char* const kShema = R"(CREATE USER omra IDENTIFIED BY OMRA_BENCH;
+CREATE USER ardo_util IDENTIFIED BY ARDO_BENCH;
+CREATE TABLE ardo_util.ardo_kvt (datumkvt DATE NOT NULL, user_kvt VARCHAR2(30), vrstakvt VARCHAR2(60), napakekvt CHAR(1), izvajakvt NUMBER(10));
+CREATE TABLE omra.kr031org (sifra031 NUMBER(10) NOT NULL, code_031 VARCHAR2(10), desc_031 VARCHAR2(60),
+  CONSTRAINT kr031org_pk PRIMARY KEY (sifra031), CONSTRAINT kr031org_uk UNIQUE (code_031));
+CREATE TABLE omra.ka116pal (sifra116 NUMBER(10) NOT NULL, code_116 VARCHAR2(10), desc_116 VARCHAR2(60), sifra031 NUMBER(10),
+  CONSTRAINT ka116pal_pk PRIMARY KEY (sifra116), CONSTRAINT ka116pal_uk UNIQUE (code_116));
+)";
+
+double sekunde(std::chrono::steady_clock::time_point od) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+}
+
+long rssKb() {
+  std::ifstream f("/proc/self/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::string koda(const char* p, int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%s%06d", p, i);
+  return b;
+}
+int referencaZapisa(int i) { return static_cast<int>((static_cast<long long>(i) * 7919) % kReferenc); }
+
+void konzola(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  velaris::tools::ConsoleEnvironment env;
+  env.password = "SYSTEM_BENCH";
+  if (velaris::tools::runDbConsole(args, out, err, env) != 0) throw std::runtime_error("console: " + err.str());
+}
+
+db::EmbeddedOptions moznosti(const std::string& dataDir) {
+  db::EmbeddedOptions o;
+  o.dataDir = dataDir;
+  o.syncEveryCommit = false;
+  return o;
+}
+
+// A database with the departments of the receiving site (local keys 1..10000).
+void ustvariBazo(const std::string& dataDir, const std::string& alias, const std::string& shema) {
+  konzola({"--data-dir", dataDir, "create", alias});
+  konzola({"--data-dir", dataDir, "run", alias, shema});
+  db::Session s(moznosti(dataDir));
+  s.logonUsername = "OMRA";
+  s.logonPassword = "OMRA_BENCH";
+  s.logonDatabase = alias;
+  s.setConnected(true);
+  db::Query q(s);
+  q.sqlAdd("insert into omra.kr031org (sifra031, code_031, desc_031) values (:s, :c, :d)");
+  q.declareVariable("s", db::VarType::Integer);
+  q.declareVariable("c", db::VarType::String);
+  q.declareVariable("d", db::VarType::String);
+  for (int i = 0; i < kReferenc; ++i) {
+    q.setVariable("s", i + 1);
+    q.setVariable("c", koda("D", i));
+    q.setVariable("d", "Oddelek " + std::to_string(i));
+    q.execute();
+  }
+  s.commit();
+}
+
+void ustvariPrenos(const std::string& dir, int zapisov) {
+  dbf::TXBase t;
+  t.DBFCreate(dir + "/KR031ORG", {"POPRAVI=C1", "SIFRA031=C10", "CODE_031=C10"});
+  t.setFilename(dir + "/KR031ORG");
+  t.Open();
+  for (int i = 0; i < kReferenc; ++i) {
+    t.Insert();
+    t.PutFieldByName("POPRAVI", "*");
+    t.PutFieldByName("SIFRA031", std::to_string(kRefOsnova + i));
+    t.PutFieldByName("CODE_031", koda("D", i));
+    t.Post();
+  }
+  t.Close();
+  t.DBFCreate(dir + "/KA116PAL", {"POPRAVI=C1", "SIFRA116=C10", "CODE_116=C10", "DESC_116=C60", "SIFRA031=C10"});
+  t.setFilename(dir + "/KA116PAL");
+  t.Open();
+  for (int i = 0; i < zapisov; ++i) {
+    t.Insert();
+    t.PutFieldByName("POPRAVI", "*");
+    t.PutFieldByName("SIFRA116", std::to_string(900000 + i));
+    t.PutFieldByName("CODE_116", koda("P", i));
+    t.PutFieldByName("DESC_116", "Paleta " + std::to_string(i));
+    t.PutFieldByName("SIFRA031", std::to_string(kRefOsnova + referencaZapisa(i)));
+    t.Post();
+  }
+  t.Close();
+  std::ofstream(dir + "/KA116PAL.str")
+      << "TABELA=OMRA.KA116PAL\r\nKLJUC=CODE_116 VARCHAR2\r\n"
+         "AUTO=SIFRA116 select nvl(max(sifra116),0)+1 naslednji from omra.ka116pal\r\nSTRUKTURA\r\n"
+         "SIFRA116,,INTEGER,10,0,,,\r\nCODE_116,,VARCHAR2,10,,,,\r\nDESC_116,U,VARCHAR2,60,,,,\r\n"
+         "SIFRA031,U,INTEGER,10,0,,CODE_031,KR031ORG\r\n";
+}
+
+struct Prehod {
+  double sekund = 0;
+  long rssPrej = 0, rssPotem = 0;
+};
+
+// The refresh as the script runner presses it.
+Prehod osvezi(const std::string& dataDir, const std::string& alias, const std::string& dir, int zapisov,
+              const char* pricakovano) {
+  core::ScriptedUi ui;
+  core::KvtOptions o;
+  o.database = moznosti(dataDir);
+  core::KvtState kvt(ui, o);
+  general::Splosno sp(kvt);
+  kvt.osOracle.logonUsername = "OMRA";
+  kvt.osOracle.logonPassword = "OMRA_BENCH";
+  kvt.osOracle.logonDatabase = alias;
+  kvt.osOracle.setConnected(true);
+  kvt.currUser = "OMRA";
+  kvt.currSaveDir = dir + "/";
+  kvt.currDirLog = dir + "/log/";
+  kvt.p_kvtShrani = true;
+  kvt.pAutomatika = true;
+  Prehod r;
+  r.rssPrej = rssKb();
+  const auto t0 = std::chrono::steady_clock::now();
+  general::osveziSplosnoIzSkripte(kvt, sp, "KA116PAL");
+  r.sekund = sekunde(t0);
+  r.rssPotem = rssKb();
+  const std::string stevci = sp.tabOsSplosno.edOsSplStevec.text() + "/" + sp.tabOsSplosno.edOsSplInsert.text() + "/" +
+                             sp.tabOsSplosno.edOsSplPopr.text();
+  if (stevci != pricakovano || !ui.texts("message").empty() || !ui.texts("dialog").empty())
+    throw std::runtime_error("refresh of " + std::to_string(zapisov) + " records: counters " + stevci + ", expected " +
+                             pricakovano + "\n" + ui.allText());
+  return r;
+}
+
+// The same lookups and inserts straight through db::, one commit per inserted row.
+double osnova(const std::string& dataDir, const std::string& alias, int zapisov, bool vstavljaj) {
+  db::Session s(moznosti(dataDir));
+  s.logonUsername = "OMRA";
+  s.logonPassword = "OMRA_BENCH";
+  s.logonDatabase = alias;
+  s.setConnected(true);
+  db::Query ref(s), obs(s), ins(s);
+  ref.sqlAdd("select SIFRA031 SIFRA from OMRA.KR031ORG  where CODE_031 =:KODA");
+  ref.declareVariable("KODA", db::VarType::String);
+  obs.sqlAdd("select * from OMRA.KA116PAL where CODE_116=:CODE_116");
+  obs.declareVariable("CODE_116", db::VarType::String);
+  ins.sqlAdd("insert into OMRA.KA116PAL (SIFRA116,CODE_116,DESC_116,SIFRA031) values(:SIFRA116,:CODE_116,:DESC_116,:SIFRA031)");
+  ins.declareVariable("SIFRA116", db::VarType::Integer);
+  ins.declareVariable("CODE_116", db::VarType::String);
+  ins.declareVariable("DESC_116", db::VarType::String);
+  ins.declareVariable("SIFRA031", db::VarType::String);
+  std::vector<std::string> kode(kReferenc);
+  for (int i = 0; i < kReferenc; ++i) kode[i] = koda("D", i);
+  const auto t0 = std::chrono::steady_clock::now();
+  long long naslednja = 1;
+  for (int i = 0; i < zapisov; ++i) {
+    ref.setVariable("KODA", kode[referencaZapisa(i)]);
+    ref.open();
+    const std::string sifra = ref.fieldAsString("SIFRA");
+    ref.close();
+    const std::string code = koda("P", i);
+    obs.setVariable("CODE_116", code);
+    obs.open();
+    const bool nov = obs.eof();
+    if (!nov && (obs.fieldAsString("DESC_116") != "Paleta " + std::to_string(i) || obs.fieldAsString("SIFRA031") != sifra))
+      throw std::runtime_error("baseline: row differs");
+    obs.close();
+    if (nov && vstavljaj) {
+      ins.setVariable("SIFRA116", static_cast<std::int64_t>(naslednja++));
+      ins.setVariable("CODE_116", code);
+      ins.setVariable("DESC_116", "Paleta " + std::to_string(i));
+      ins.setVariable("SIFRA031", sifra);
+      ins.execute();
+      s.commit();
+    }
+  }
+  return sekunde(t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int zapisov = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const fs::path root = fs::temp_directory_path() / ("velaris-general-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  const std::string dataDir = (root / "data").string(), shema = (root / "shema.sql").string();
+  std::ofstream(shema) << kShema;
+  try {
+    std::printf("general refresh benchmark: %d records, one reference into %d reference records\n", zapisov, kReferenc);
+    for (const int n : {zapisov / 5, zapisov}) {
+      const std::string dir = (root / ("prenos" + std::to_string(n))).string();
+      fs::create_directories(dir);
+      ustvariPrenos(dir, n);
+      const std::string a = "REFRESH" + std::to_string(n), b = "BASE" + std::to_string(n);
+      ustvariBazo(dataDir, a, shema);
+      ustvariBazo(dataDir, b, shema);
+      const std::string vsi = std::to_string(n);
+      const Prehod novi = osvezi(dataDir, a, dir, n, (vsi + "/" + vsi + "/").c_str());
+      const Prehod enaki = osvezi(dataDir, a, dir, n, (vsi + "//").c_str());
+      const double osnovaNovi = osnova(dataDir, b, n, true);
+      const double osnovaEnaki = osnova(dataDir, b, n, false);
+      std::printf("\n%d records\n", n);
+      std::printf("  %-10s %12s %12s %12s %12s %8s\n", "pass", "refresh s", "records/s", "baseline s", "records/s",
+                  "ratio");
+      std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all new", novi.sekund, n / novi.sekund, osnovaNovi,
+                  n / osnovaNovi, novi.sekund / osnovaNovi);
+      std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all equal", enaki.sekund, n / enaki.sekund,
+                  osnovaEnaki, n / osnovaEnaki, enaki.sekund / osnovaEnaki);
+      std::printf("  resident set: %ld KB before the first pass, +%ld KB after it, +%ld KB after the second\n",
+                  novi.rssPrej, novi.rssPotem - novi.rssPrej, enaki.rssPotem - enaki.rssPrej);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "general_bench: %s\n", e.what());
+    fs::remove_all(root);
+    return 1;
+  }
+  fs::remove_all(root);
+  return 0;
+}
