@@ -20,6 +20,11 @@ void TfmKVT::tiAutoStartTimer() {
   tiAutoStart_ = false;
   const std::string user = currUser, server = currServer, password = currPassword;
   try {
+    if (currMoreInstall && p_instalacije.empty()) {
+      // Several installations, but none listed: running nothing must not look like a clean run.
+      ui_.showMessage("Ni instalacij v ARDO_UTIL.ARDO_INSTALATIONS: skripta se ni izvedla.");
+      zabeleziNapako("Ni instalacij v ARDO_UTIL.ARDO_INSTALATIONS");
+    }
     if (currMoreInstall) {
       int i = 0;
       for (const core::Instalacija& ins : std::vector<core::Instalacija>(p_instalacije)) {

@@ -193,6 +193,18 @@ TEST_F(TfmKVTTest, SettingsPageSaveChecksDirectoriesAndWritesBack) {
   EXPECT_EQ(k->pcKVT.text(), "TabNull");
 }
 
+TEST_F(TfmKVTTest, SeveralInstallationsWithoutAListAreReportedNotRunSilently) {
+  kvttest::writeFile(dir_.file("vecInstalacij"), "SOURCE=TRUE\r\nMULTI=TRUE\r\n");
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
+  EXPECT_TRUE(ui_.shown("Ni instalacij v ARDO_UTIL.ARDO_INSTALATIONS: skripta se ni izvedla."));
+  EXPECT_EQ(k->napakeTeka(), 1);
+  // A missing installations table is an error of the first activation, which reaches the front end.
+  q("MULTI", "drop table ardo_util.ardo_instalations");
+  auto k2 = make();
+  k2->FormCreate({script("s2.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\n")});
+  EXPECT_THROW(k2->FormActivate(), db::Error);
+}
+
 TEST_F(TfmKVTTest, PrekiniStopsTheRunBeforeTheNextLine) {
   auto k = make();
   k->FormCreate({script("s.txt",
