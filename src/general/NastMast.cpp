@@ -19,13 +19,7 @@ void TfmNastMast::napolniMrezo() {
     const KolonaSlovarja& k = kolone[i];
     const int r = static_cast<int>(i) + 1;
     const bool prenese = k.ime != "DATUMIPL" && k.ime != "USER_IPL" && !(k.ime == sifra && k.tip == "NUMBER");
-    sgCol.setCell(kPR, r, prenese ? "+" : " ");
-    sgCol.setCell(kUPD, r, prenese ? "+" : " ");
-    sgCol.setCell(kKolona, r, k.ime);
-    sgCol.setCell(kTip, r, k.tip);
-    long long dol = k.precision >= 0 ? k.precision + (k.scale >= 1 ? 1 : 0) : (k.tip == "DATE" ? 10 : k.dolzina);
-    sgCol.setCell(kDol, r, std::to_string(dol));
-    sgCol.setCell(kDec, r, k.scale >= 0 ? std::to_string(k.scale) : std::string());
+    vrsticaIzSlovarja(r, k, prenese, 10);
   }
 }
 

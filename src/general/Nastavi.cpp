@@ -56,13 +56,7 @@ void TfmNastavi::napolniMrezo() {
     const KolonaSlovarja& k = kolone[i];
     const int r = static_cast<int>(i) + 1;
     const bool prenese = !((k.ime == "DATUMIPL" || k.ime == "USER_IPL") && !kvt_.currReplikacija);
-    sgCol.setCell(kPR, r, prenese ? "+" : " ");
-    sgCol.setCell(kUPD, r, prenese ? "+" : " ");
-    sgCol.setCell(kKolona, r, k.ime);
-    sgCol.setCell(kTip, r, k.tip);
-    long long dol = k.precision >= 0 ? k.precision + (k.scale >= 1 ? 1 : 0) : (k.tip == "DATE" ? 19 : k.dolzina);
-    sgCol.setCell(kDol, r, std::to_string(dol));
-    sgCol.setCell(kDec, r, k.scale >= 0 ? std::to_string(k.scale) : std::string());
+    vrsticaIzSlovarja(r, k, prenese, 19);
     sgCol.setCell(kNull, r, k.nullable);
     auto_.push_back(k.ime);
     if (base::startsWith(k.ime, "CODE_")) kljuc = k.ime + " " + k.tip;

@@ -105,6 +105,17 @@ std::vector<UrejevalnikStrukture::KolonaSlovarja> UrejevalnikStrukture::preberiK
   return out;
 }
 
+void UrejevalnikStrukture::vrsticaIzSlovarja(int r, const KolonaSlovarja& k, bool prenese, int sirinaDatuma) {
+  sgCol.setCell(kPR, r, prenese ? "+" : " ");
+  sgCol.setCell(kUPD, r, prenese ? "+" : " ");
+  sgCol.setCell(kKolona, r, k.ime);
+  sgCol.setCell(kTip, r, k.tip);
+  const long long dol =
+      k.precision >= 0 ? k.precision + (k.scale >= 1 ? 1 : 0) : (k.tip == "DATE" ? sirinaDatuma : k.dolzina);
+  sgCol.setCell(kDol, r, std::to_string(dol));
+  sgCol.setCell(kDec, r, k.scale >= 0 ? std::to_string(k.scale) : std::string());
+}
+
 void UrejevalnikStrukture::cbTabeleChange() { napolniMrezo(); }
 
 void UrejevalnikStrukture::sgColClick(int col, int row) {

@@ -81,6 +81,9 @@ class UrejevalnikStrukture {
   };
   // The columns of trenUser's table cbTabele in column order ({} when the query fails).
   std::vector<KolonaSlovarja> preberiKolone();
+  // Fills grid row r from a dictionary column: marks, name, type, width (precision, one more with decimals;
+  // without a precision the data length, or `sirinaDatuma` for a DATE) and scale.
+  void vrsticaIzSlovarja(int r, const KolonaSlovarja& k, bool prenese, int sirinaDatuma);
   virtual void napolniMrezo() = 0;
   virtual bool sestavi() = 0;                // "Pripravi" after the common start; false when stopped
   virtual void predShranjevanjem() {}
