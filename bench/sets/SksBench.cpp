@@ -1,0 +1,254 @@
+// Benchmark of the code-list refresh (SKS) against a baseline in the same run (not a timed test).
+//
+// Transfer files of 1,000 code-list headers and N values (N/1000 per list) are refreshed into an embedded
+// database twice: first every header and value is new, then every one is equal. The baseline does the same
+// database work directly through db:: — per header the lookup and, in the first pass, the insert; per value
+// the lookup and, in the first pass, the sequence block and the insert; one commit per inserted row — from
+// values already in memory, so the difference is the refresh's own overhead (DBF reading, code pages,
+// statements through schema substitution, result file, counters, event processing).
+//
+// Usage: sets_bench [values (default 100000)]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/KvtState.h"
+#include "core/ScriptedUi.h"
+#include "db/embedded/Database.h"
+#include "db/embedded/Script.h"
+#include "dbf/XBase1.h"
+#include "sets/Sks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kGlav = 1000;
+
+const char* const kShema = R"(CREATE USER omra IDENTIFIED BY OMRA_BENCH;
+CREATE USER ardo_util IDENTIFIED BY ARDO_BENCH;
+CREATE TABLE ardo_util.ardo_kvt (datumkvt DATE NOT NULL, user_kvt VARCHAR2(30), vrstakvt VARCHAR2(60), napakekvt CHAR(1), izvajakvt NUMBER(10));
+CREATE OR REPLACE FUNCTION omra.getSequence(p_table IN VARCHAR2) RETURN NUMBER
+LANGUAGE BUILTIN 'KEY_GENERATOR';
+/
+CREATE OR REPLACE PROCEDURE omra.pckLogParam.initParam(p_tag IN VARCHAR2)
+LANGUAGE BUILTIN 'LOG_PARAM_INIT';
+/
+CREATE OR REPLACE FUNCTION omra.pckLogParam.getUser RETURN VARCHAR2
+LANGUAGE BUILTIN 'LOG_PARAM_USER';
+/
+CREATE TABLE omra.ka000hed (sifra000 VARCHAR2(10) NOT NULL, dol__000 NUMBER(5), desc_000 VARCHAR2(60), type_000 CHAR(1),
+  prod1000 VARCHAR2(20), prod2000 VARCHAR2(20), prod3000 VARCHAR2(20), prod4000 VARCHAR2(20), stat_000 CHAR(1),
+  datumipl DATE, user_ipl VARCHAR2(30), CONSTRAINT ka000hed_uk UNIQUE (sifra000));
+CREATE TABLE omra.kg000ss0 (id___000 NUMBER(10) NOT NULL, sifra000 VARCHAR2(10) NOT NULL, kljuc000 CHAR(10) NOT NULL,
+  opis_000 VARCHAR2(60), opis1000 VARCHAR2(60), stat_000 CHAR(1), datumipl DATE, user_ipl VARCHAR2(30),
+  CONSTRAINT kg000ss0_pk PRIMARY KEY (id___000), CONSTRAINT kg000ss0_uk UNIQUE (sifra000, kljuc000));
+)";
+
+double sekunde(std::chrono::steady_clock::time_point od) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+}
+
+std::string koda(const char* p, int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%s%05d", p, i);
+  return b;
+}
+std::string glavaVrednosti(int i, int naGlavo) { return koda("L", i / naGlavo); }
+std::string kljucVrednosti(int i, int naGlavo) { return koda("K", i % naGlavo); }
+std::string opisVrednosti(int i) { return "Vrednost šifranta " + std::to_string(i); }
+
+db::EmbeddedOptions moznosti(const std::string& dataDir) {
+  db::EmbeddedOptions o;
+  o.dataDir = dataDir;
+  o.syncEveryCommit = false;
+  return o;
+}
+
+db::Session* povezi(db::Session& s, const std::string& alias) {
+  s.logonUsername = "OMRA";
+  s.logonPassword = "OMRA_BENCH";
+  s.logonDatabase = alias;
+  s.setConnected(true);
+  return &s;
+}
+
+void ustvariBazo(const std::string& dataDir, const std::string& alias) {
+  db::embedded::createDatabase(dataDir, alias, "SYSTEM", "MANAGER", true);
+  db::Session s(moznosti(dataDir));
+  s.logonUsername = "SYSTEM";
+  s.logonPassword = "MANAGER";
+  s.logonDatabase = alias;
+  s.setConnected(true);
+  for (const auto& step : db::embedded::runScript(s, kShema))
+    if (step.failed()) throw std::runtime_error("schema: " + step.error);
+  s.commit();
+}
+
+void ustvariPrenos(const std::string& dir, int vrednosti) {
+  const int naGlavo = vrednosti / kGlav;
+  dbf::TXBase t;
+  t.DBFCreate(dir + "/KA000HED", {"POPRAVI=C1", "SIFRA000=C10", "DOL__000=C5", "DESC_000=C60", "TYPE_000=C1",
+                                  "PROD1000=C20", "PROD2000=C20", "PROD3000=C20", "PROD4000=C20", "STAT_000=C1",
+                                  "DATUMIPL=C19", "USER_IPL=C30"});
+  t.setFilename(dir + "/KA000HED");
+  t.Open();
+  for (int i = 0; i < kGlav; ++i) {
+    t.Insert();
+    t.PutFieldByName("POPRAVI", "*");
+    t.PutFieldByName("SIFRA000", koda("L", i));
+    t.PutFieldByName("DOL__000", "5");
+    t.PutFieldByName("DESC_000", "Seznam " + std::to_string(i));
+    t.PutFieldByName("PROD1000", "LAB");
+    t.Post();
+  }
+  t.Close();
+  t.DBFCreate(dir + "/KG000SS0", {"POPRAVI=C1", "ID___000=C10", "SIFRA000=C10", "KLJUC000=C10", "OPIS_000=C60",
+                                  "OPIS1000=C60", "STAT_000=C1", "DATUMIPL=C19", "USER_IPL=C30"});
+  t.setFilename(dir + "/KG000SS0");
+  t.Open();
+  for (int i = 0; i < vrednosti; ++i) {
+    t.Insert();
+    t.PutFieldByName("POPRAVI", "*");
+    t.PutFieldByName("SIFRA000", glavaVrednosti(i, naGlavo));
+    t.PutFieldByName("KLJUC000", kljucVrednosti(i, naGlavo));
+    // The transfer file is windows-1250, as prepare writes it.
+    std::string opis = opisVrednosti(i);
+    opis.replace(opis.find("š"), 2, "\x9a");
+    t.PutFieldByName("OPIS_000", opis);
+    t.PutFieldByName("OPIS1000", "opomba");
+    t.Post();
+  }
+  t.Close();
+}
+
+// The refresh as the script runner presses it (unattended).
+double osvezi(const std::string& dataDir, const std::string& alias, const std::string& dir, const std::string& pricakovano) {
+  core::ScriptedUi ui;
+  core::KvtOptions o;
+  o.database = moznosti(dataDir);
+  core::KvtState kvt(ui, o);
+  sets::Sks sks;
+  povezi(kvt.osOracle, alias);
+  kvt.currUser = "OMRA";
+  kvt.currSaveDir = dir + "/";
+  kvt.currDirLog = dir + "/log/";
+  kvt.edPotSKS.setText(kvt.currSaveDir);
+  kvt.p_kvtShrani = true;
+  kvt.pAutomatika = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  kvt.cbSKSsamoPreverjanje.setChecked(false);
+  sets::mmOsveziSKSClick(kvt, sks);
+  sets::btOsveziSKSClick(kvt, sks);
+  const double s = sekunde(t0);
+  const sets::StranOsveziSKS& p = sks.tabOsveziSKS;
+  const std::string stevci = p.edInsGlSKS.text() + "/" + p.edUpdGlSKS.text() + "/" + p.edErrGlSKS.text() + " " +
+                             p.edStVrSKS.text() + "/" + p.edInsVrSKS.text() + "/" + p.edUpdVrSKS.text() + "/" +
+                             p.edErrVrSKS.text();
+  if (stevci != pricakovano || !ui.texts("message").empty() || !ui.texts("dialog").empty())
+    throw std::runtime_error("refresh: counters " + stevci + ", expected " + pricakovano + "\n" + ui.allText());
+  return s;
+}
+
+// The same lookups, sequence blocks and inserts straight through db::, one commit per inserted row.
+double osnova(const std::string& dataDir, const std::string& alias, int vrednosti, bool vstavljaj) {
+  const int naGlavo = vrednosti / kGlav;
+  db::Session s(moznosti(dataDir));
+  povezi(s, alias);
+  db::Query glava(s), insGlava(s), najdi(s), seq(s), ins(s);
+  glava.sqlAdd("select * from omra.ka000hed where sifra000=:s000 and stat_000='1'");
+  glava.declareVariable("s000", db::VarType::String);
+  insGlava.sqlAdd(
+      "insert into omra.ka000hed (sifra000,dol__000,desc_000,type_000,prod1000,stat_000,datumipl,user_ipl) values "
+      "(:sifra000,:dol__000,:desc_000,'S',:prod1000,'1',sysdate,omra.pckLogParam.getUser)");
+  insGlava.declareVariable("sifra000", db::VarType::String);
+  insGlava.declareVariable("dol__000", db::VarType::Integer);
+  insGlava.declareVariable("desc_000", db::VarType::String);
+  insGlava.declareVariable("prod1000", db::VarType::String);
+  najdi.sqlAdd("select * from omra.kg000ss0 where sifra000=:s000 and rTrim(kljuc000)=:kljuc000 order by stat_000 desc");
+  najdi.declareVariable("s000", db::VarType::String);
+  najdi.declareVariable("kljuc000", db::VarType::String);
+  seq.sqlAdd("begin :naslednji:=omra.getSequence('KG000SS0'); end;");
+  seq.declareVariable("naslednji", db::VarType::Integer);
+  ins.sqlAdd("insert into omra.kg000ss0 (sifra000,kljuc000,opis_000,opis1000,stat_000,id___000,datumipl,user_ipl) "
+             "values(:sifra000,:kljuc000,:opis_000,:opis1000,'1',:id___000,sysdate,omra.pckLogParam.getUser)");
+  for (const char* v : {"sifra000", "kljuc000", "opis_000", "opis1000"}) ins.declareVariable(v, db::VarType::String);
+  ins.declareVariable("id___000", db::VarType::Integer);
+
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kGlav; ++i) {
+    glava.setVariable("s000", koda("L", i));
+    glava.open();
+    const bool nov = glava.eof();
+    glava.close();
+    if (nov && vstavljaj) {
+      insGlava.setVariable("sifra000", koda("L", i));
+      insGlava.setVariable("dol__000", 5);
+      insGlava.setVariable("desc_000", "Seznam " + std::to_string(i));
+      insGlava.setVariable("prod1000", "LAB");
+      insGlava.execute();
+      s.commit();
+    }
+  }
+  for (int i = 0; i < vrednosti; ++i) {
+    const std::string sifra = glavaVrednosti(i, naGlavo), kljuc = kljucVrednosti(i, naGlavo);
+    najdi.setVariable("s000", sifra);
+    najdi.setVariable("kljuc000", kljuc);
+    najdi.open();
+    const bool nov = najdi.eof();
+    if (!nov && najdi.fieldAsString("OPIS_000") != opisVrednosti(i)) throw std::runtime_error("baseline: row differs");
+    najdi.close();
+    if (nov && vstavljaj) {
+      seq.execute();
+      ins.setVariable("sifra000", sifra);
+      ins.setVariable("kljuc000", kljuc);
+      ins.setVariable("opis_000", opisVrednosti(i));
+      ins.setVariable("opis1000", "opomba");
+      ins.setVariable("id___000", seq.getVariable("naslednji"));
+      ins.execute();
+      s.commit();
+    }
+  }
+  return sekunde(t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int vrednosti = argc > 1 ? std::max(kGlav, std::atoi(argv[1]) / kGlav * kGlav) : 100000;
+  const fs::path root = fs::temp_directory_path() / ("velaris-sets-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "prenos" / "log");
+  const std::string dataDir = (root / "data").string(), dir = (root / "prenos").string();
+  try {
+    std::printf("code-list refresh benchmark: %d headers, %d values (%d per list)\n", kGlav, vrednosti,
+                vrednosti / kGlav);
+    ustvariPrenos(dir, vrednosti);
+    ustvariBazo(dataDir, "REFRESH");
+    ustvariBazo(dataDir, "BASE");
+    const std::string g = std::to_string(kGlav), v = std::to_string(vrednosti);
+    const double novi = osvezi(dataDir, "REFRESH", dir, g + "// " + v + "/" + v + "//");
+    const double enaki = osvezi(dataDir, "REFRESH", dir, "// " + v + "///");
+    const double osnovaNovi = osnova(dataDir, "BASE", vrednosti, true);
+    const double osnovaEnaki = osnova(dataDir, "BASE", vrednosti, false);
+    const int n = kGlav + vrednosti;
+    std::printf("  %-10s %12s %12s %12s %12s %8s\n", "pass", "refresh s", "records/s", "baseline s", "records/s",
+                "ratio");
+    std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all new", novi, n / novi, osnovaNovi, n / osnovaNovi,
+                novi / osnovaNovi);
+    std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all equal", enaki, n / enaki, osnovaEnaki,
+                n / osnovaEnaki, enaki / osnovaEnaki);
+    std::printf("  (records = headers + values; the baseline does the same database work without the task)\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "sets_bench: %s\n", e.what());
+    fs::remove_all(root);
+    return 1;
+  }
+  fs::remove_all(root);
+  return 0;
+}
