@@ -24,7 +24,9 @@ class PrenosTest : public ::testing::Test {
  protected:
   PrenosTest()
       : data(kopijaVzorcev()), prenos(novDirektorij("prenos")), src(data, "SOURCE", prenos), tgt(data, "TARGET", prenos) {
-    for (const char* f : {"KR031ORG.str", "PR170DK0.str", "KA116PAL.str"}) fs::copy_file(schemaDir() + "strukture/" + f, prenos + "/" + f);
+    // The sample structures with their empty transfer files, as they ship.
+    for (const char* t : {"KR031ORG", "PR170DK0", "KA116PAL"})
+      for (const char* ext : {".str", ".DBF"}) fs::copy_file(schemaDir() + "strukture/" + t + ext, prenos + "/" + t + ext);
     src.kvt->pAutomatika = tgt.kvt->pAutomatika = true;
   }
 
@@ -36,7 +38,6 @@ class PrenosTest : public ::testing::Test {
     ASSERT_TRUE(general::kreirajDBF(*src.kvt, src.sp->tabele.taDBF, prenos + "/" + tabela, defs, static_cast<int>(defs.size())));
   }
   void pripravi(const std::string& tabela, const std::string& filter = {}) {
-    kreirajPrenos(tabela);
     general::pripraviSplosnoIzSkripte(*src.kvt, *src.sp, tabela, filter);
   }
   void osvezi(const std::string& tabela) { general::osveziSplosnoIzSkripte(*tgt.kvt, *tgt.sp, tabela); }
@@ -62,6 +63,25 @@ class PrenosTest : public ::testing::Test {
   std::string data, prenos;
   Stran src, tgt;
 };
+
+// The shipped empty transfer files are what the structure editor would save for the shipped structures.
+TEST_F(PrenosTest, ShippedTransferFilesFitTheirStructures) {
+  for (const char* t : {"KR031ORG", "PR170DK0", "KA116PAL"}) {
+    general::Struktura s;
+    general::razcleniStrukturo(*src.kvt, general::beriStrukturnoDatoteko(src.kvt->env(), prenos + "/" + t + ".str"), s);
+    std::vector<std::string> expected;
+    for (const auto& d : general::definicijeIzStrukture(s))
+      expected.push_back(d.polje + "=" + d.tip + std::to_string(d.dolzina) + ",0");
+    dbf::TXBase ta;
+    ta.setFilename(prenos + "/" + t);
+    ta.Open();
+    std::vector<std::string> fields;
+    ta.DBFExtractStruct(&fields, false);
+    EXPECT_EQ(ta.RecordCount(), 0u) << t;
+    ta.Close();
+    EXPECT_EQ(fields, expected) << t;
+  }
+}
 
 TEST_F(PrenosTest, DepartmentsNumberedBySequenceBlock) {
   pripravi("KR031ORG");
@@ -224,6 +244,7 @@ TEST_F(PrenosTest, NumberingWithoutANumberStopsBeforeInserting) {
 
 TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   // Missing: both tasks say so, nothing is written.
+  fs::remove(prenos + "/KR031ORG.DBF");
   general::pripraviSplosnoIzSkripte(*src.kvt, *src.sp, "KR031ORG", "");
   osvezi("KR031ORG");
   EXPECT_EQ(src.ui.texts("message").size(), 1u);
@@ -233,6 +254,7 @@ TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   EXPECT_EQ(runLog().size(), 0u);
 
   // A layout without a field of the structure: the file is not emptied, nothing is refreshed.
+  kreirajPrenos("KR031ORG");
   pripravi("KR031ORG");
   ASSERT_TRUE(general::kreirajDBF(*src.kvt, src.sp->tabele.taDBF, prenos + "/KR031ORG",
                                   {{"POPRAVI", "C", 1, 0}, {"SIFRA031", "C", 10, 0}, {"CODE_031", "C", 10, 0}}, 3));
