@@ -11,6 +11,7 @@
 #include "base/CodePage.h"
 #include "base/DateText.h"
 #include "base/Env.h"
+#include "base/FaultEnv.h"
 #include "dbf/XBase1.h"
 #include "general/DbfStruktura.h"
 #include "general/Splosno.h"
@@ -294,6 +295,29 @@ TEST_F(PrenosTest, FilterTheDatabaseRejectsLeavesTheFileEmpty) {
   ta.Open();
   EXPECT_EQ(ta.GetFieldByName("CODE_031"), "RTG");
   ta.Close();
+}
+
+// Every writer of a transfer reports a full disk: the prepare's transfer file, the refresh's result file and log.
+TEST_F(PrenosTest, FullDiskIsReported) {
+  base::FaultEnv fault;
+  Stran polno(data, "SOURCE", prenos, &fault);
+  polno.kvt->pAutomatika = true;
+  fault.setWriteLimit(150);
+  general::pripraviSplosnoIzSkripte(*polno.kvt, *polno.sp, "KR031ORG", "");
+  ASSERT_EQ(polno.ui.texts("message").size(), 1u) << polno.ui.allText();
+  EXPECT_EQ(polno.ui.texts("message")[0].rfind("Priprava tabele OMRA.KR031ORG je prekinjena po 1 zapisih", 0), 0u)
+      << polno.ui.texts("message")[0];
+  EXPECT_EQ(polno.kvt->napakeTeka(), 1);
+
+  fault.setWriteLimit(std::nullopt);
+  general::pripraviSplosnoIzSkripte(*polno.kvt, *polno.sp, "KR031ORG", "");
+  Stran cilj(data, "TARGET", prenos, &fault);
+  cilj.kvt->pAutomatika = true;
+  fault.setWriteLimit(40);
+  general::osveziSplosnoIzSkripte(*cilj.kvt, *cilj.sp, "KR031ORG");
+  EXPECT_TRUE(cilj.ui.shown("Napaka pri pisanju v: " + prenos + "/rezultati\\KR031ORG.rez")) << cilj.ui.allText();
+  EXPECT_TRUE(cilj.ui.shown("Napaka pri pisanju v: " + cilj.logDatoteka())) << cilj.ui.allText();
+  EXPECT_EQ(cilj.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"5"});  // the rows still went in
 }
 
 TEST(FilterReplikacije, ConditionGoesBeforeOrderBy) {

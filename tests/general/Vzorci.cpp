@@ -100,8 +100,9 @@ std::vector<std::string> beriVrstice(const std::string& path) {
   return out;
 }
 
-Stran::Stran(const std::string& dataDir, const std::string& alias, const std::string& prenosDir) {
+Stran::Stran(const std::string& dataDir, const std::string& alias, const std::string& prenosDir, base::Env* env) {
   core::KvtOptions o;
+  o.env = env;
   o.database.dataDir = dataDir;
   o.database.syncEveryCommit = false;
   o.iniPath = prenosDir + "/VELARIS.INI";

@@ -27,7 +27,8 @@ std::string schemaDir();  // <source>/schema/
 std::vector<std::string> beriVrstice(const std::string& path);
 
 struct Stran {
-  Stran(const std::string& dataDir, const std::string& alias, const std::string& prenosDir);
+  // `env`: the files' platform (a base::FaultEnv in tests of failing disks); nullptr for the real one.
+  Stran(const std::string& dataDir, const std::string& alias, const std::string& prenosDir, base::Env* env = nullptr);
   core::ScriptedUi ui;
   std::unique_ptr<core::KvtState> kvt;
   std::unique_ptr<general::Splosno> sp;
