@@ -73,6 +73,10 @@ run_cli() {
     "@$script" SOURCE TARGET DEMO "$transfer" "$demo/log/") 2>"$demo/${script%.txt}.err" || code=$?
   sed 's/^/    /' "$demo/${script%.txt}.err"
   echo "  velaris-cli exit code: $code (0 clean, 1 something failed on the way, 2 nothing could run)"
+  if grep -q "Naloga ni na voljo" "$demo/${script%.txt}.err"; then
+    echo "  NOTE: this build's task table does not reach the items marked 'Naloga ni na voljo' yet;"
+    echo "        they ran nothing (see src/app/Naloge.cpp)"
+  fi
 }
 
 step "prepare on SOURCE: velaris-cli @prepare.txt SOURCE TARGET DEMO <transfer> <log>"
