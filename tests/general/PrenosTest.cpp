@@ -243,6 +243,24 @@ TEST_F(PrenosTest, NumberingWithoutANumberStopsBeforeInserting) {
   EXPECT_TRUE(tgt.sp->tabOsSplosno.btOsSplosno.enabled());
 }
 
+TEST_F(PrenosTest, NumberingBySequenceQuery) {
+  {
+    db::Query ddl(tgt.kvt->osOracle);
+    ddl.sqlAdd("create sequence omra.pr170_seq start with 40");
+    ddl.execute();
+  }
+  std::ofstream(prenos + "/PR170DK0.str", std::ios::trunc)
+      << "TABELA=OMRA.PR170DK0\r\nKLJUC=CODE_170 VARCHAR2\r\nAUTO=SIFRA170 select omra.pr170_seq.nextval naslednji from dual\r\n"
+         "STRUKTURA\r\nSIFRA170,,INTEGER,10,0,,,\r\nCODE_170,,VARCHAR2,10,,,,\r\nDESC_170,U,VARCHAR2,60,,,,\r\n";
+  kreirajPrenos("PR170DK0");
+  zapisi("PR170DK0", {{{"POPRAVI", "*"}, {"CODE_170", "A"}, {"DESC_170", "a"}},
+                      {{"POPRAVI", "*"}, {"CODE_170", "B"}, {"DESC_170", "b"}}});
+  osvezi("PR170DK0");
+  EXPECT_EQ(tgt.ui.texts("message"), std::vector<std::string>{}) << tgt.ui.allText();
+  EXPECT_EQ(tgt.vrstice("select sifra170, code_170 from omra.pr170dk0 where sifra170 > 2 order by sifra170"),
+            (std::vector<std::string>{"40|A", "41|B"}));
+}
+
 TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   // Missing: both tasks say so, nothing is written.
   fs::remove(prenos + "/KR031ORG.DBF");
