@@ -2,9 +2,13 @@
 // settings, in the same run and on the same disk: lookups by key through one prepared statement, and
 // inserts each followed by a commit (with and without a sync per commit). Prints rates and ratios.
 //
+// The machine is shared, so each measurement without a sync per commit runs in three rounds, engine and
+// SQLite alternating, and the best round of each side is reported.
+//
 // Usage: velaris_db_bench [lookups] [inserts] [work directory]
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kRounds = 3;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -85,7 +90,7 @@ struct Direct {
     return n / secs;
   }
 
-  double inserts(int n) {
+  double inserts(int n, int round) {
     sqlite3_stmt *s, *begin, *commit;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, '2024-03-05 00:00:00')", -1, &s, nullptr);
     sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
@@ -96,7 +101,7 @@ struct Direct {
       sqlite3_reset(begin);
       std::string code = "N";
       code += std::to_string(i);
-      sqlite3_bind_int(s, 1, 1000000 + i);
+      sqlite3_bind_int(s, 1, 1000000 + round * n + i);
       sqlite3_bind_text(s, 2, code.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_double(s, 3, i * 0.5);
       check(sqlite3_step(s), db, "insert");
@@ -170,7 +175,7 @@ struct Engine {
     return n / secs;
   }
 
-  double inserts(int n) {
+  double inserts(int n, int round) {
     db::Query q(session);
     q.setSql("insert into t (id, code, amount, datum) values (:id, :code, :amount, to_date('05.03.2024','DD.MM.YYYY'))");
     q.declareVariable("id", db::VarType::Integer);
@@ -178,7 +183,7 @@ struct Engine {
     q.declareVariable("amount", db::VarType::Float);
     auto t0 = Clock::now();
     for (int i = 0; i < n; ++i) {
-      q.setVariable("id", 1000000 + i);
+      q.setVariable("id", 1000000 + round * n + i);
       std::string code = "N";
       code += std::to_string(i);
       q.setVariable("code", code);
@@ -210,10 +215,19 @@ int main(int argc, char** argv) {
     direct.fill();
     const char* mode = sync ? "synchronous FULL" : "synchronous NORMAL";
     if (!sync) {
-      double e = engine.lookups(lookups), d = direct.lookups(lookups);
+      double e = 0, d = 0;
+      for (int r = 0; r < kRounds; ++r) {
+        e = std::max(e, engine.lookups(lookups));
+        d = std::max(d, direct.lookups(lookups));
+      }
       std::printf("%-34s %14.0f %14.0f %8.2f\n", "lookups by key (prepared)", e, d, d / e);
     }
-    double e = engine.inserts(inserts), d = direct.inserts(inserts);
+    double e = 0, d = 0;
+    // With a sync per commit the disk's fsync rate decides; one round keeps the run short.
+    for (int r = 0; r < (sync ? 1 : kRounds); ++r) {
+      e = std::max(e, engine.inserts(inserts, r));
+      d = std::max(d, direct.inserts(inserts, r));
+    }
     std::string label = std::string("insert + commit, ") + mode;
     std::printf("%-34s %14.0f %14.0f %8.2f\n", label.c_str(), e, d, d / e);
   }
