@@ -128,6 +128,23 @@ TEST(Logon, ReadOnlyDatabase) {
   chmod(folder.c_str(), 0755);
 }
 
+TEST(Transactions, DisconnectRollsBackReconnectSeesCommittedWork) {
+  TestDatabase db;
+  auto s = db.connect();
+  embedded::applyDdl(*s, test::table("SYSTEM", "T", {"A NUMBER(5)"}));
+  test::exec(*s, "insert into t (a) values (1)");
+  s->commit();
+  test::exec(*s, "insert into t (a) values (2)");
+  // Another session reads only what was committed.
+  auto other = db.connect();
+  EXPECT_EQ(test::rows(*other, "select a from t"), std::vector<std::string>{"1"});
+  s->setConnected(true);  // reconnecting disconnects first: the uncommitted row is gone
+  EXPECT_EQ(test::rows(*s, "select a from t"), std::vector<std::string>{"1"});
+  test::exec(*s, "insert into t (a) values (3)");
+  s->setConnected(false);
+  EXPECT_EQ(test::rows(*other, "select a from t"), std::vector<std::string>{"1"});
+}
+
 TEST(Users, CreateUserMakesASchemaAnyUserMayUse) {
   TestDatabase db;
   auto admin = db.connect();
