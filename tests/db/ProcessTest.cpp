@@ -120,5 +120,34 @@ TEST(Process, SecondWriterWaitsThenFailsCleanly) {
   EXPECT_EQ(rows(w, "select count(*) from t"), std::vector<std::string>{"2"});
 }
 
+// SELECT ... FOR UPDATE locks until commit or rollback: the engine takes the write lock for it, so another
+// writer waits (and here, with a short timeout, fails) until the first session commits.
+TEST(Locking, ForUpdateQueryHoldsTheWriteLockUntilCommit) {
+  test::TestDatabase db;
+  makeTable(db);
+  auto a = db.connect();
+  EmbeddedOptions shortWait = db.options();
+  shortWait.busyTimeoutMs = 100;
+  Session b(shortWait);
+  b.logonUsername = "SYSTEM";
+  b.logonPassword = "MANAGER";
+  b.logonDatabase = "TEST";
+  b.setConnected(true);
+  EXPECT_TRUE(rows(*a, "select k from t for update").empty());
+  try {
+    exec(b, "insert into t (k, p) values (1, 'a')");
+    ADD_FAILURE() << "the FOR UPDATE query did not lock";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), 54) << e.what();
+  }
+  a->commit();
+  EXPECT_EQ(exec(b, "insert into t (k, p) values (1, 'a')"), 1);
+  b.commit();
+  // A plain query takes no lock.
+  EXPECT_EQ(rows(*a, "select count(*) from t"), std::vector<std::string>{"1"});
+  EXPECT_EQ(exec(b, "insert into t (k, p) values (2, 'a')"), 1);
+  b.commit();
+}
+
 }  // namespace
 }  // namespace db

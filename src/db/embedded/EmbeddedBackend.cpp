@@ -9,6 +9,7 @@
 #include "db/Conversions.h"
 #include "db/embedded/Database.h"
 #include "db/embedded/Storage.h"
+#include "db/embedded/sql/Token.h"
 #include "db/embedded/sql/Translator.h"
 
 namespace db::embedded {
@@ -24,6 +25,19 @@ std::string upper(std::string s) {
   char head[16];
   std::snprintf(head, sizeof head, "ORA-%05d: ", code);
   throw Error(code, head + text);
+}
+
+// SELECT ... FOR UPDATE at the top level of a query: the translation drops the clause, so the engine
+// takes the write lock before running it (ORACLE.md 12: the rows stay locked until commit or rollback).
+bool isForUpdate(std::string_view oracleSql) {
+  int depth = 0;
+  std::vector<sql::Token> tokens = sql::tokenize(oracleSql);
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].isSymbol("(")) ++depth;
+    else if (tokens[i].isSymbol(")")) --depth;
+    else if (depth == 0 && tokens[i].isWord("FOR") && tokens[i + 1].isWord("UPDATE")) return true;
+  }
+  return false;
 }
 
 // Cached translations beyond this many distinct texts are dropped (tasks build some texts with keys
@@ -183,11 +197,13 @@ Value assignValue(VarType type, const Value& v) {
 
 class EmbeddedStatement : public PreparedStatement {
  public:
-  EmbeddedStatement(EmbeddedBackend& b, sql::Translation t) : b_(b), t_(std::move(t)) {
+  EmbeddedStatement(EmbeddedBackend& b, sql::Translation t, bool forUpdate) : b_(b), t_(std::move(t)) {
     if (auto* q = std::get_if<sql::Query>(&t_.body)) {
       main_.push_back(compile(b, q->statement));
+      // A query that locks rows, or calls a sequence or a routine (which write), runs in the transaction.
       const std::string& text = q->statement.text;
-      writes_ = text.find("ora_nextval(") != std::string::npos || text.find("ora_call(") != std::string::npos;
+      writes_ = forUpdate || text.find("ora_nextval(") != std::string::npos ||
+                text.find("ora_call(") != std::string::npos;
     } else if (auto* d = std::get_if<sql::Dml>(&t_.body)) {
       main_.push_back(compile(b, d->statement));
       if (d->returning && d->returning->rowidQuery) rowidQuery_.push_back(compile(b, *d->returning->rowidQuery));
@@ -492,7 +508,7 @@ std::shared_ptr<PreparedStatement> EmbeddedBackend::prepare(const std::string& t
   if (auto control = sql::transactionControl(text))
     st = std::make_shared<TransactionStatement>(*this, *control);
   else
-    st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_));
+    st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_), isForUpdate(text));
   if (cache_.size() >= kCacheLimit) cache_.clear();
   cache_.emplace(text, st);
   return st;
