@@ -212,8 +212,6 @@ void createSysObjects(EngineCatalog& catalog, sqlite3* db) {
                       {{"STATUS", "VARCHAR2", 8, -1, -1, false}, std::string("'OFFLINE'")}};
   segments.constraints = {{sql::ConstraintDef::Kind::PrimaryKey, "VELARIS_RB_SEGMENTS_PK", {"SEGMENT_NAME"}}};
   catalog.createTable(segments);
-  // The segment the program's settings name by default (CURR_LARGERB); a script may add others.
-  execSql(db, "INSERT INTO \"SYS.VELARIS_RB_SEGMENTS\" VALUES ('LARGERB', 'OFFLINE')");
 }
 
 // ----------------------------------------------------------------------------------------------- load

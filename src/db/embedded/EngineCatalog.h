@@ -107,7 +107,7 @@ class EngineCatalog : public sql::Catalog {
 };
 
 // The SYS objects of a new database: DUAL, the dictionary views and the tables of the built-in routines
-// (SYS.VELARIS_KEYGEN, SYS.VELARIS_RB_SEGMENTS, which starts with the segment LARGERB, offline).
+// (SYS.VELARIS_KEYGEN; SYS.VELARIS_RB_SEGMENTS, empty: the schema script inserts the segments it has).
 void createSysObjects(EngineCatalog& catalog, sqlite3* db);
 
 }  // namespace db::embedded
