@@ -21,8 +21,14 @@ void makeTable(test::TestDatabase& db) {
                                      {{embedded::sql::ConstraintDef::Kind::PrimaryKey, "T_PK", {"K", "P"}}}));
 }
 
-TEST(Process, KilledWriterLeavesOnlyCommittedWork) {
-  test::TestDatabase db;
+// With and without a sync per commit: a killed process (not a failed machine) loses nothing committed
+// either way.
+class KilledWriter : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KilledWriter, LeavesOnlyCommittedWork) {
+  EmbeddedOptions options;
+  options.syncEveryCommit = GetParam();
+  test::TestDatabase db("TEST", options);
   makeTable(db);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -67,6 +73,9 @@ TEST(Process, KilledWriterLeavesOnlyCommittedWork) {
   EXPECT_LE(top, acked + 1);
   EXPECT_EQ(rows(*s, "select count(*) from t").at(0), std::to_string(2 * top));
 }
+
+INSTANTIATE_TEST_SUITE_P(Durability, KilledWriter, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "SyncFull" : "SyncNormal"; });
 
 TEST(Process, SecondWriterWaitsThenFailsCleanly) {
   test::TestDatabase db;
