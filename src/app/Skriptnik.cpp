@@ -195,6 +195,7 @@ void TfmKVT::ukazReplikacija() {
   p_replikacija = true;
   currSaveDir = currReplSaveDir;
   currDirLog = currReplDirLog;
+  uskladiPotiPrenosa();
   naloziZadnjeOsvezitve();
 }
 

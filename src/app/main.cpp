@@ -11,7 +11,10 @@ namespace app {
 TfmKVT::TfmKVT(core::Ui& ui, core::KvtOptions options, connect::DeploymentSecrets secrets)
     : core::KvtState(ui, std::move(options)),
       secrets_(std::move(secrets)),
-      kript_(secrets_.kript, iniPath(), env_) {}
+      kript_(secrets_.kript, iniPath(), env_) {
+  // The closing question of a fixed set names the general table last loaded from a structure file.
+  sks.tabela = &splosno.struktura.tabela;
+}
 
 void TfmKVT::FormCreate(const std::vector<std::string>& params) {
   p_prvicNaFormi = true;

@@ -19,6 +19,8 @@
 #include "connect/Secrets.h"
 #include "connect/aKript.h"
 #include "core/KvtState.h"
+#include "general/Splosno.h"
+#include "sets/Sks.h"
 
 namespace app {
 
@@ -55,6 +57,10 @@ class TfmKVT : public core::KvtState {
   void ukazPrepare(const std::string& seznam);
   void ukazReplikacija();
   void ukazSQL(const std::string& argument);
+
+  // ---- pages of the tasks ----
+  general::Splosno splosno{*this};  // general tables: tabPrSplosne, tabOsSplosno, the structure in work
+  sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

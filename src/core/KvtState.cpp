@@ -96,8 +96,14 @@ void KvtState::zajemiKlicneParametre(const std::vector<std::string>& params) {
   if (params.size() >= 5) {
     currSaveDir = runParamvalue4;
     currDirLog = runParamvalue4;
+    uskladiPotiPrenosa();
   }
   if (params.size() >= 6) currDirLog = runParamvalue5;
+}
+
+void KvtState::uskladiPotiPrenosa() {
+  edPotSKS.setText(currSaveDir);
+  edPotOBR.setText(currSaveDir);
 }
 
 void KvtState::showPage(const std::string& page) {

@@ -157,6 +157,10 @@ class KvtState {
 
   // ---- call parameters: up to six are kept, further ones ignored ----
   void zajemiKlicneParametre(const std::vector<std::string>& params);
+  // The path fields of the refresh pages follow the transfer directory when a call parameter or the
+  // script's REPLIKACIJA moves it, so a set checks for its files and writes its result file in the
+  // directory it opens its DBF files from.
+  void uskladiPotiPrenosa();
 
   // ---- window ----
   void showPage(const std::string& page);

@@ -12,9 +12,7 @@
 #include "base/Text.h"
 #include "core/KvtState.h"
 #include "dbf/XBase1.h"
-#ifdef VELARIS_HAVE_GENERAL
 #include "general/DbfStruktura.h"
-#endif
 
 namespace sets {
 
@@ -36,20 +34,6 @@ std::string prvihZnakov(const std::string& s, std::size_t n) {
   return s.substr(0, i);
 }
 
-// The empty transfer file of a table, from the dictionary. The general-table library owns the layout; a
-// build without it cannot prepare and says so.
-bool ustvariPrazno(core::KvtState& kvt, dbf::TXBase& ta, const std::string& tabela) {
-#ifdef VELARIS_HAVE_GENERAL
-  general::generirajDBF(kvt, ta, "OMRA", tabela);
-  return true;
-#else
-  (void)ta;
-  kvt.ui().showMessage("Priprava ni na voljo: tabele " + tabela + " ni mogoče ustvariti");
-  kvt.zabeleziNapako("Priprava ni na voljo: " + tabela);
-  return false;
-#endif
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- prepare
@@ -61,8 +45,8 @@ bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& d
     } catch (const std::exception&) {
     }
   }
-  for (const DatotekaPrenosa& d : datoteke)
-    if (!ustvariPrazno(kvt, *d.ta, d.tabela)) return false;
+  // The empty transfer files, from the dictionary (the general-table library owns the layout).
+  for (const DatotekaPrenosa& d : datoteke) general::generirajDBF(kvt, *d.ta, "OMRA", d.tabela);
   for (const DatotekaPrenosa& d : datoteke)
     if (!kvt.odpriDBF(*d.ta, d.tabela, "")) return false;
   return true;

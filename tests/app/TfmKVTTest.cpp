@@ -132,10 +132,10 @@ TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
 }
 
 TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
-  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH SKS,sks,\r\nPREPARE T1 \"a=1\"\r\n")});
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH SKS"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH sks"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE T1"));
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH OBR,PARAM,\r\nPREPARE GRUPE\r\n")});
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH OBR"));
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH PARAM"));
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
   EXPECT_EQ(k->napakeTeka(), 3);
   EXPECT_TRUE(k->p_autoPrepare);
 }

@@ -69,7 +69,7 @@ TEST_F(CliTest, CleanRunIsZero) {
 TEST_F(CliTest, FailuresOnTheWayGiveOne) {
   const std::string lines[] = {
       "SQL \"insert into no_such_table values (1)\"",
-      "REFRESH SKS",
+      "REFRESH OBR",
       "CONNECT OMRA BADPASS SOURCE",
   };
   for (const std::string& line : lines) {

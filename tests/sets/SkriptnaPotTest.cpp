@@ -1,0 +1,72 @@
+// The road of one script line, unattended: "REFRESH SKS,OBR" through the script runner of TfmKVT. The code
+// lists are prepared on the sample source by a first script and refreshed on the sample target by a second;
+// the item OBR, whose task is not built, is reported as not available and the run goes on to its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/main.h"
+#include "core/TestKvt.h"
+#include "sets/SetsTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SkriptnaPotTest : public ::testing::Test {
+ protected:
+  // Start-up as a front end drives it: create, activate, run the auto-start timer.
+  std::unique_ptr<app::TfmKVT> zazeni(const std::string& name, const std::string& text) {
+    kvttest::writeFile(o_.tmp.file(name), text);
+    core::KvtOptions opt;
+    opt.iniPath = o_.tmp.file("VELARIS.INI");
+    opt.workDir = o_.tmp.path();
+    opt.database.dataDir = o_.data;
+    opt.database.syncEveryCommit = false;
+    auto k = std::make_unique<app::TfmKVT>(o_.ui, opt);
+    k->FormCreate({"@" + o_.tmp.file(name)});
+    k->FormActivate();
+    if (k->tiAutoStartEnabled()) k->tiAutoStartTimer();
+    return k;
+  }
+
+  setstest::Okolje o_;
+};
+
+TEST_F(SkriptnaPotTest, RefreshSksObrRunsTheCodeListsAndReportsTheMissingTask) {
+  kvttest::writeFile(o_.tmp.file("VELARIS.INI"),
+                     "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
+  const std::string predVrednosti = o_.vrstice("TARGET", "select count(*) from omra.kg000ss0");
+
+  auto priprava = zazeni("priprava.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nPREPARE SKS\r\n");
+  EXPECT_TRUE(priprava->zaprto());
+  EXPECT_EQ(priprava->napakeTeka(), 0);
+  ASSERT_TRUE(fs::exists(o_.prenos + "KA000HED.DBF"));
+  ASSERT_TRUE(fs::exists(o_.prenos + "KG000SS0.DBF"));
+  EXPECT_FALSE(setstest::dbfZapisi(o_.prenos + "KG000SS0.DBF").empty());
+
+  auto osvezitev = zazeni("osvezitev.txt", "CONNECT OMRA OMRA_SAMPLE TARGET\r\nREFRESH SKS,OBR\r\n");
+  EXPECT_TRUE(osvezitev->zaprto());
+  // OBR is reported, counted, and does not stop the run. The other error is the header G34, which the
+  // target holds only as an inactive row, so its insert is refused: the run goes on and is marked "D".
+  EXPECT_TRUE(o_.ui.shown("Naloga ni na voljo: REFRESH OBR"));
+  EXPECT_EQ(osvezitev->napakeTeka(), 2);
+
+  // SKS really ran on the target: new values, its result file, its run-log row and its log lines.
+  EXPECT_NE(o_.vrstice("TARGET", "select count(*) from omra.kg000ss0"), predVrednosti);
+  const auto rez = setstest::Okolje::crlfVrstice(o_.prenos + "rezultati/SKS.rez");
+  ASSERT_FALSE(rez.empty());
+  EXPECT_EQ(rez.front(), "Skupni Šifranti");
+  EXPECT_NE(std::find(rez.begin(), rez.end(), "NAPAKA: dodajanje glaveG34"), rez.end());
+  EXPECT_EQ(o_.vrstice("TARGET", "select vrstakvt||napakekvt from ardo_util.ardo_kvt"), "SKSD");
+  const auto log = setstest::Okolje::crlfVrstice(o_.log + "ARDO_SYS.LOG");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("  REFRESH: OMRA  OMRA.KA000HED  INS:"), std::string::npos) << log[0];
+  EXPECT_EQ(log[1].rfind(std::string(21, ' ') + "OMRA  OMRA.KG000SS0  INS:", 0), 0u) << log[1];
+  // Unattended: no closing question and no closing message.
+  EXPECT_EQ(o_.ui.allText().find("PREGLED?"), std::string::npos);
+  EXPECT_FALSE(o_.ui.shown("KONEC osveževanja SKUPNIH ŠIFRANTOV!"));
+}
+
+}  // namespace
