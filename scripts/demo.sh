@@ -50,8 +50,9 @@ echo "created in $demo/data"
 transfer="$demo/transfer/"
 printf '[KVT]\r\nCURR_SAVE_DIR=%s\r\nCURR_DIR_LOG=%s\r\nCURR_SAMO_PREVERJANJE=N\r\n' "$transfer" "$demo/log/" \
   >"$demo/VELARIS.INI"
-# The general tables' structure files live in the transfer directory, where PREPARE and REFRESH look for them.
-for t in "${general_tables[@]}"; do cp "$root/schema/strukture/$t.str" "$transfer"; done
+# The general tables' structure files and their empty transfer files (as the structure editor saves them)
+# live in the transfer directory, where PREPARE and REFRESH look for them.
+for t in "${general_tables[@]}"; do cp "$root/schema/strukture/$t".* "$transfer"; done
 list="$(IFS=,; echo "${general_tables[*]}")"
 
 # Scripts: the first line logs in (XXXXXS stands for the source alias, XXXXXD for the destination).
