@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev
   python3-dbfread shapelib libshp-dev
+  qt6-base-dev libqt6test6 xvfb xauth fonts-dejavu-core
 )
 
 missing=()

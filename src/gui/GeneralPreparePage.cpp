@@ -1,0 +1,90 @@
+// The general prepare page.
+#include "gui/GeneralPreparePage.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/KvtState.h"
+#include "general/Splosno.h"
+#include "gui/Binding.h"
+#include "gui/PageKit.h"
+#include "gui/TaskHost.h"
+
+namespace gui {
+
+GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp, TaskHost& host, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(general::kTabPrSplosne);
+  general::StranPrSplosne& p = sp.tabPrSplosne;
+
+  QLabel* title = newLabel(p.laSplosne, this);
+  styleTitle(title);
+
+  QLineEdit* file = newEdit(p.edSplFile, this, true);
+  QPushButton* choose = newButton(p.spGetStr, [&] { host.runTask([&] { general::spGetStrClick(kvt, sp); }); }, this,
+                                  QStringLiteral("…"));
+  choose->setToolTip(QStringLiteral("Izberi strukturno datoteko"));
+  QCheckBox* detail = newCheck(p.cbDetail, QStringLiteral("Detail tabela"), this);
+
+  auto* table = new QGroupBox(this);
+  bindTitle(table, p.gbSplosni);
+  QLineEdit* keys = newEdit(p.edKljuc, table, true);
+  QLineEdit* autoColumn = newEdit(p.edAutoPolje, table, true);
+  auto* tableForm = new QFormLayout(table);
+  tableForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  tableForm->addRow(QStringLiteral("Ključ:"), keys);
+  tableForm->addRow(QStringLiteral("Avtomatsko polje:"), autoColumn);
+
+  QLineEdit* filter = newEdit(p.edSplosnoFilter, this);
+  QLineEdit* counter = newCounter(p.edPrStevec, this);
+  QPushButton* prepare = newButton(p.btPrSplosno, [&] { host.runTask([&] { general::btPrSplosnoClick(kvt, sp); }); }, this);
+  QPushButton* stop = newButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, this);
+  // The DBF browse window is not built yet: the button shows after a prepare, disabled.
+  QPushButton* browse = newButton(p.btDBFPregled, nullptr, this);
+  prepare->setDefault(true);
+
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(file, 1);
+  fileRow->addWidget(choose);
+  fileRow->addSpacing(12);
+  fileRow->addWidget(detail);
+
+  auto* filterBox = new QVBoxLayout;
+  filterBox->setSpacing(2);
+  filterBox->addWidget(filter);
+  filterBox->addWidget(hint(QStringLiteral("WHERE ....    ORDER BY  ...."), this));
+
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  form->addRow(QStringLiteral("Struktura:"), fileRow);
+  form->addRow(table);
+  form->addRow(QStringLiteral("Filter:"), filterBox);
+  form->addRow(QStringLiteral("Zapisov:"), counter);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(prepare);
+  buttons->addWidget(stop);
+  buttons->addWidget(browse);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  layout->addStretch();
+
+  setTabOrder(file, choose);
+  setTabOrder(choose, detail);
+  setTabOrder(detail, filter);
+  setTabOrder(filter, prepare);
+  setTabOrder(prepare, stop);
+  setTabOrder(stop, browse);
+}
+
+}  // namespace gui

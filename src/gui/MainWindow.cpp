@@ -1,0 +1,211 @@
+// The main window: menus, pages, caption, first activation and the auto-start timer.
+#include "gui/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+#include "app/main.h"
+#include "general/Splosno.h"
+#include "gui/Binding.h"
+#include "gui/GeneralPreparePage.h"
+#include "gui/GeneralRefreshPage.h"
+#include "gui/HelpPage.h"
+#include "gui/IdlePage.h"
+#include "gui/QtUi.h"
+#include "gui/SettingsPage.h"
+
+namespace gui {
+
+MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, PageModels models, QWidget* parent)
+    : QMainWindow(parent), kvt_(kvt), ui_(ui), models_(models) {
+  setObjectName("fmKVT");
+  pcKVT_ = new QStackedWidget(this);
+  pcKVT_->setObjectName("pcKVT");
+  setCentralWidget(pcKVT_);
+  buildPages();
+  buildMenus();
+  observeField(this, kvt_.Caption, [this] { setWindowTitle(qs(kvt_.Caption.text())); });
+  ui_.setWindow(this, [this](const std::string& page) { showPage(page); });
+  showPage(kvt_.pcKVT.text());
+
+  tiAutoStart_.setSingleShot(true);
+  tiAutoStart_.setInterval(500);
+  connect(&tiAutoStart_, &QTimer::timeout, this, [this] { autoStart(); });
+  resize(820, 560);
+}
+
+MainWindow::~MainWindow() { ui_.setWindow(nullptr, {}); }
+
+void MainWindow::buildPages() {
+  auto add = [this](QWidget* page) {
+    pcKVT_->addWidget(page);
+    pages_[us(page->objectName())] = page;
+  };
+  add(new IdlePage(pcKVT_));
+  add(new SettingsPage(kvt_, *this, pcKVT_));
+  add(new HelpPage(pcKVT_));
+  if (models_.splosno) {
+    add(new GeneralPreparePage(kvt_, *models_.splosno, *this, pcKVT_));
+    add(new GeneralRefreshPage(kvt_, *models_.splosno, *this, pcKVT_));
+  }
+}
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  if (run) {
+    connect(a, &QAction::triggered, this, [this, run] { runTask(run); });
+  } else {
+    a->setEnabled(false);
+    a->setToolTip(notAvailableText());
+  }
+  return a;
+}
+
+void MainWindow::buildMenus() {
+  app::TfmKVT& k = kvt_;
+  general::Splosno* sp = models_.splosno;
+  auto idle = [this] {
+    if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
+  };
+
+  // Choosing a menu itself shows the idle page.
+  QMenu* login = menuBar()->addMenu(QStringLiteral("Prijava/Nastavitev"));
+  login->menuAction()->setObjectName("mmPrijavaNastavitev");
+  connect(login, &QMenu::aboutToShow, this, idle);
+  addItem(login, "mmPrijava", QStringLiteral("Prijava"), [&k] { k.PokaziPrijavo(); });
+  addItem(login, "mmNastavitev", QStringLiteral("Nastavitev"), [&k] { k.showPage(app::TfmKVT::kTabNastavi); });
+  QAction* largeRB = login->addAction(QString());
+  largeRB->setCheckable(true);
+  largeRB->setText(qs(k.mmActivateLargeRB.caption()));
+  bindAction(largeRB, k.mmActivateLargeRB, [this, &k] { runTask([&k] { k.mmActivateLargeRBClick(); }); });
+
+  QMenu* refresh = menuBar()->addMenu(QStringLiteral("Osveževanje"));
+  refresh->setToolTipsVisible(true);
+  connect(refresh, &QMenu::aboutToShow, this, idle);
+  std::function<void()> osvSplosne;
+  if (sp)
+    osvSplosne = [&k, sp] {
+      k.initLogParam();
+      general::mmOsvSplosneClick(k, *sp);
+    };
+  addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
+  addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), nullptr);
+  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
+  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
+  addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), nullptr);
+  addItem(refresh, "mmOsveziAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
+  addItem(refresh, "mmOsveziGrupe023", QStringLiteral("Grupe 023"), nullptr);
+  // The menu's own action carries the field's name: OmogociMenije opens and closes it.
+  bindAction(refresh->menuAction(), k.mmOsvezevanje, [] {});
+
+  QMenu* prepare = menuBar()->addMenu(QStringLiteral("Priprava"));
+  prepare->setToolTipsVisible(true);
+  connect(prepare, &QMenu::aboutToShow, this, idle);
+  std::function<void()> priprSplosno, priprMD;
+  if (sp) {
+    priprSplosno = [&k, sp] {
+      sp->tabPrSplosne.cbDetail.setChecked(false);
+      general::mmPriprSplosnoClick(k, *sp);
+    };
+    priprMD = [&k, sp] {
+      sp->tabPrSplosne.cbDetail.setChecked(true);
+      general::mmPriprSplosnoClick(k, *sp);
+    };
+  }
+  addItem(prepare, "mmPriprSplosno", QStringLiteral("Splošne tabele"), priprSplosno);
+  addItem(prepare, "mmPriprMD", QStringLiteral("Master/Detail tabele"), priprMD)->setVisible(false);
+  prepare->addSeparator();
+  addItem(prepare, "mmNastavi", QStringLiteral("Kreiranje strukture za splošne tabele"), nullptr);
+  addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"), nullptr);
+  prepare->addSeparator();
+  addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), nullptr);
+  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
+  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
+  addItem(prepare, "mmPripraviPalete", QStringLiteral("Palete"), nullptr);
+  addItem(prepare, "mmPripraviAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
+  addItem(prepare, "mmPripraviGrupe023", QStringLiteral("Grupe 023"), nullptr);
+  bindAction(prepare->menuAction(), k.mmPriprava, [] {});
+
+  QAction* help = menuBar()->addAction(QStringLiteral("Pomoč"));
+  help->setObjectName("mmPomoc");
+  connect(help, &QAction::triggered, this, [this] {
+    if (!busy_) kvt_.showPage(app::TfmKVT::kTabHelp);
+  });
+  QAction* konec = menuBar()->addAction(QStringLiteral("Konec"));
+  konec->setObjectName("mmKonec");
+  connect(konec, &QAction::triggered, this, [this] { close(); });
+}
+
+QAction* MainWindow::menuItem(const QString& name) const {
+  for (QAction* a : findChildren<QAction*>())
+    if (a->objectName() == name) return a;
+  for (QMenu* m : menuBar()->findChildren<QMenu*>())
+    if (m->menuAction()->objectName() == name) return m->menuAction();
+  return nullptr;
+}
+
+void MainWindow::showPage(const std::string& name) {
+  auto it = pages_.find(name);
+  pcKVT_->setCurrentWidget(it != pages_.end() ? it->second : pages_.at(app::TfmKVT::kTabNull));
+}
+
+QWidget* MainWindow::currentPage() const { return pcKVT_->currentWidget(); }
+
+void MainWindow::runTask(const std::function<void()>& task) {
+  if (busy_) return;
+  busy_ = true;
+  menuBar()->setEnabled(false);
+  try {
+    task();
+  } catch (const std::exception& e) {
+    ui_.showMessage(e.what());
+  }
+  menuBar()->setEnabled(true);
+  busy_ = false;
+  closeIfDone();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  // The first activation runs from the event loop, once the window is on the screen.
+  QTimer::singleShot(0, this, [this] { firstActivation(); });
+}
+
+void MainWindow::firstActivation() {
+  runTask([this] { kvt_.FormActivate(); });
+  // A script that could not be read leaves the window open without a session, its error shown.
+  if (kvt_.zaprto()) {
+    close();
+    return;
+  }
+  if (kvt_.tiAutoStartEnabled()) tiAutoStart_.start();
+}
+
+void MainWindow::autoStart() {
+  runTask([this] { kvt_.tiAutoStartTimer(); });
+}
+
+void MainWindow::closeIfDone() {
+  if (kvt_.zaprto() || closeAfterTask_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    // A running task is asked to stop; the window closes once it has.
+    kvt_.prekini();
+    closeAfterTask_ = true;
+    event->ignore();
+    return;
+  }
+  if (!kvt_.zaprto()) kvt_.mmKonecClick();
+  event->accept();
+}
+
+}  // namespace gui

@@ -1,0 +1,104 @@
+// velaris_gui_screenshots DIR: renders the desktop program's windows into PNG files in DIR, on a sample site
+// (served database, a transfer file of departments), for docs/screenshots/. Run it under a real X server:
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/tests/gui/velaris_gui_screenshots docs/screenshots
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <iostream>
+
+#include "GuiSite.h"
+#include "connect/connOn.h"
+#include "core/ADialogs.h"
+#include "gui/ConnectDialog.h"
+#include "gui/MessageForm.h"
+
+using namespace guitest;
+
+namespace {
+
+bool save(QWidget* w, const QString& dir, const char* name) {
+  w->raise();
+  w->activateWindow();
+  QTest::qWait(150);
+  const QString path = dir + "/" + name;
+  if (!w->grab().save(path)) {
+    std::cerr << "cannot write " << path.toStdString() << "\n";
+    return false;
+  }
+  std::cout << path.toStdString() << "\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::cerr << "usage: velaris_gui_screenshots DIR\n";
+    return 2;
+  }
+  if (QStyleFactory::keys().contains("Fusion")) QApplication::setStyle("Fusion");
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  bool ok = true;
+
+  Site site;
+  site.window->resize(820, 560);
+  if (!site.showAndLogOn()) {
+    std::cerr << "the login did not work out\n";
+    return 1;
+  }
+  // Three departments exist already, one of them described differently: the refresh finds new and changed rows.
+  site.sql("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'D0001', 'Oddelek 1', '1')");
+  site.sql("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (2, 'D0002', 'Oddelek št. 2', '1')");
+  site.writeDepartments(12);
+  ok &= save(site.window.get(), dir, "main-window.png");
+
+  // The login dialog as it opens, the user and database filled from the settings.
+  {
+    connect::TfmConnectOn model(*site.kvt);
+    model.edUser.setText("OMRA");
+    model.edPassword.setText("password");
+    model.cbDatabases.setText("SOURCE");
+    gui::ConnectDialog dialog(model, site.window.get());
+    dialog.setModal(false);
+    dialog.show();
+    ok &= QTest::qWaitForWindowExposed(&dialog);
+    ok &= QTest::qWaitFor([&] { return dialog.findChild<QComboBox*>("cbDatabases")->count() > 0; }, 5000);
+    ok &= save(&dialog, dir, "login.png");
+    dialog.hide();
+  }
+
+  // The general refresh page after a run (the closing question answered No).
+  site.window->menuItem("mmOsvSplosne")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
+  page->findChild<QPushButton*>("sbOsvGetStr")->click();
+  {
+    ModalDriver driver;
+    driver.add(clickMessageButton("No"));
+    page->findChild<QPushButton*>("btOsSplosno")->click();
+    if (!QTest::qWaitFor([&] { return driver.done(); }, 20000)) ok = false;
+  }
+  ok &= save(site.window.get(), dir, "general-refresh.png");
+
+  site.kvt->showPage(app::TfmKVT::kTabNastavi);
+  ok &= save(site.window.get(), dir, "settings.png");
+
+  // The message dialog with the closing question of a refresh.
+  {
+    const core::MessageDialog model = core::buildMessageDialog(
+        "velaris", "Konec osveževanja tabele OMRA.KR031ORG.       PREGLED?\r\n", core::MsgDlgType::mtInformation,
+        core::mbYes | core::mbNo);
+    gui::MessageForm form(model, site.window.get());
+    form.setModal(false);
+    form.show();
+    ok &= QTest::qWaitForWindowExposed(&form);
+    ok &= save(&form, dir, "message.png");
+  }
+  return ok ? 0 : 1;
+}
