@@ -15,6 +15,10 @@
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
 #include "gui/SettingsPage.h"
+#ifdef VELARIS_HAVE_SETS
+#include "gui/SksPages.h"
+#include "sets/Sks.h"
+#endif
 
 namespace gui {
 
@@ -50,6 +54,12 @@ void MainWindow::buildPages() {
     add(new GeneralPreparePage(kvt_, *models_.splosno, *this, pcKVT_));
     add(new GeneralRefreshPage(kvt_, *models_.splosno, *this, pcKVT_));
   }
+#ifdef VELARIS_HAVE_SETS
+  if (models_.sks) {
+    add(new SksPreparePage(kvt_, *models_.sks, *this, pcKVT_));
+    add(new SksRefreshPage(kvt_, *models_.sks, *this, pcKVT_));
+  }
+#endif
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -67,6 +77,13 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
 void MainWindow::buildMenus() {
   app::TfmKVT& k = kvt_;
   general::Splosno* sp = models_.splosno;
+  std::function<void()> osveziSKS, pripraviSKS;
+#ifdef VELARIS_HAVE_SETS
+  if (sets::Sks* sks = models_.sks) {
+    osveziSKS = [&k, sks] { sets::mmOsveziSKSClick(k, *sks); };
+    pripraviSKS = [&k, sks] { sets::mmPripraviSKSClick(k, *sks); };
+  }
+#endif
   auto idle = [this] {
     if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
   };
@@ -92,7 +109,7 @@ void MainWindow::buildMenus() {
       general::mmOsvSplosneClick(k, *sp);
     };
   addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
-  addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), nullptr);
+  addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
   addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
@@ -122,7 +139,7 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmNastavi", QStringLiteral("Kreiranje strukture za splošne tabele"), nullptr);
   addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"), nullptr);
   prepare->addSeparator();
-  addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), nullptr);
+  addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
   addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
   addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);

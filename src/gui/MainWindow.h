@@ -30,6 +30,9 @@ class TfmKVT;
 namespace general {
 struct Splosno;
 }
+namespace sets {
+struct Sks;
+}
 
 namespace gui {
 
@@ -38,6 +41,7 @@ class QtUi;
 // The page models the window draws; a null model leaves its pages out and its menu items disabled.
 struct PageModels {
   general::Splosno* splosno = nullptr;
+  sets::Sks* sks = nullptr;  // drawn only in a build with the fixed sets (VELARIS_HAVE_SETS)
 };
 
 class MainWindow : public QMainWindow, public TaskHost {

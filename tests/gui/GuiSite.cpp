@@ -114,7 +114,13 @@ Site::Site(std::vector<std::string> params, const std::string& iniExtra, const s
   kvt = std::make_unique<app::TfmKVT>(ui, o);
   sp = std::make_unique<general::Splosno>(*kvt);
   kvt->FormCreate(params);
-  window = std::make_unique<gui::MainWindow>(*kvt, ui, gui::PageModels{sp.get()});
+  gui::PageModels pages{sp.get()};
+#ifdef VELARIS_HAVE_SETS
+  sks = std::make_unique<sets::Sks>();
+  sks->tabela = &sp->struktura.tabela;
+  pages.sks = sks.get();
+#endif
+  window = std::make_unique<gui::MainWindow>(*kvt, ui, pages);
 }
 
 Site::~Site() {

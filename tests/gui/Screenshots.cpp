@@ -14,6 +14,7 @@
 #include "GuiSite.h"
 #include "connect/connOn.h"
 #include "core/ADialogs.h"
+#include "db/Query.h"
 #include "gui/ConnectDialog.h"
 #include "gui/MessageForm.h"
 
@@ -32,6 +33,14 @@ bool save(QWidget* w, const QString& dir, const char* name) {
   }
   std::cout << path.toStdString() << "\n";
   return true;
+}
+
+// Runs a statement in the program's own session (another connection would wait for its locks).
+void run(Site& site, const std::string& statement) {
+  db::Query q(site.kvt->osOracle);
+  q.sqlAdd(statement);
+  q.execute();
+  site.kvt->osOracle.commit();
 }
 
 }  // namespace
@@ -53,8 +62,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Three departments exist already, one of them described differently: the refresh finds new and changed rows.
-  site.sql("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'D0001', 'Oddelek 1', '1')");
-  site.sql("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (2, 'D0002', 'Oddelek št. 2', '1')");
+  run(site, "insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'D0001', 'Oddelek 1', '1')");
+  run(site, "insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (2, 'D0002', 'Oddelek št. 2', '1')");
   site.writeDepartments(12);
   ok &= save(site.window.get(), dir, "main-window.png");
 
@@ -85,6 +94,36 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitFor([&] { return driver.done(); }, 20000)) ok = false;
   }
   ok &= save(site.window.get(), dir, "general-refresh.png");
+
+#ifdef VELARIS_HAVE_SETS
+  // The code lists: prepared on the site from three lists, then two values removed and one header and one value
+  // described differently, so the refresh from the page finds new and changed records.
+  const char* lists[][2] = {{"ZK", "Zdravstvena kartica"}, {"P1", "Plačniki"}, {"G34", "Vrste vzorcev"}};
+  int id = 1;
+  for (const auto& l : lists) {
+    run(site, std::string("insert into omra.ka000hed (sifra000, dol__000, desc_000, type_000, stat_000) values ('") +
+             l[0] + "', 10, '" + l[1] + "', 'S', '1')");
+    for (int v = 1; v <= 4; ++v)
+      run(site, "insert into omra.kg000ss0 (id___000, sifra000, kljuc000, opis_000, stat_000) values (" +
+               std::to_string(id++) + ", '" + l[0] + "', 'K" + std::to_string(v) + "', 'Vrednost " +
+               std::to_string(v) + "', '1')");
+  }
+  site.window->menuItem("mmPripraviSKS")->trigger();
+  site.window->currentPage()->findChild<QPushButton*>("btPripravaSKS")->click();
+  run(site, "delete from omra.kg000ss0 where sifra000 = 'P1' and kljuc000 in ('K3', 'K4')");
+  run(site, "update omra.ka000hed set desc_000 = 'Vzorci' where sifra000 = 'G34'");
+  run(site, "update omra.kg000ss0 set opis_000 = 'Stara vrednost' where sifra000 = 'ZK' and kljuc000 = 'K1'");
+  site.window->menuItem("mmOsveziSKS")->trigger();
+  {
+    ModalDriver driver;
+    driver.add(clickMessageButton("No"));
+    site.window->currentPage()->findChild<QPushButton*>("btOsveziSKS")->click();
+    if (!QTest::qWaitFor([&] { return driver.done(); }, 20000)) ok = false;
+  }
+  // The refresh ends on the idle page; its counters stay on the code-list page.
+  site.kvt->showPage(sets::kTabOsveziSKS);
+  ok &= save(site.window.get(), dir, "code-list-refresh.png");
+#endif
 
   site.kvt->showPage(app::TfmKVT::kTabNastavi);
   ok &= save(site.window.get(), dir, "settings.png");
