@@ -15,15 +15,13 @@
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
 #include "gui/SettingsPage.h"
-#ifdef VELARIS_HAVE_SETS
 #include "gui/SksPages.h"
 #include "sets/Sks.h"
-#endif
 
 namespace gui {
 
-MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, PageModels models, QWidget* parent)
-    : QMainWindow(parent), kvt_(kvt), ui_(ui), models_(models) {
+MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent)
+    : QMainWindow(parent), kvt_(kvt), ui_(ui) {
   setObjectName("fmKVT");
   pcKVT_ = new QStackedWidget(this);
   pcKVT_->setObjectName("pcKVT");
@@ -50,16 +48,11 @@ void MainWindow::buildPages() {
   add(new IdlePage(pcKVT_));
   add(new SettingsPage(kvt_, *this, pcKVT_));
   add(new HelpPage(pcKVT_));
-  if (models_.splosno) {
-    add(new GeneralPreparePage(kvt_, *models_.splosno, *this, pcKVT_));
-    add(new GeneralRefreshPage(kvt_, *models_.splosno, *this, pcKVT_));
-  }
-#ifdef VELARIS_HAVE_SETS
-  if (models_.sks) {
-    add(new SksPreparePage(kvt_, *models_.sks, *this, pcKVT_));
-    add(new SksRefreshPage(kvt_, *models_.sks, *this, pcKVT_));
-  }
-#endif
+  // The task pages draw the page structs the main window's core owns, which the script runner uses too.
+  add(new GeneralPreparePage(kvt_, kvt_.splosno, *this, pcKVT_));
+  add(new GeneralRefreshPage(kvt_, kvt_.splosno, *this, pcKVT_));
+  add(new SksPreparePage(kvt_, kvt_.sks, *this, pcKVT_));
+  add(new SksRefreshPage(kvt_, kvt_.sks, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -76,14 +69,9 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
 
 void MainWindow::buildMenus() {
   app::TfmKVT& k = kvt_;
-  general::Splosno* sp = models_.splosno;
-  std::function<void()> osveziSKS, pripraviSKS;
-#ifdef VELARIS_HAVE_SETS
-  if (sets::Sks* sks = models_.sks) {
-    osveziSKS = [&k, sks] { sets::mmOsveziSKSClick(k, *sks); };
-    pripraviSKS = [&k, sks] { sets::mmPripraviSKSClick(k, *sks); };
-  }
-#endif
+  general::Splosno* sp = &k.splosno;
+  auto osveziSKS = [&k] { sets::mmOsveziSKSClick(k, k.sks); };
+  auto pripraviSKS = [&k] { sets::mmPripraviSKSClick(k, k.sks); };
   auto idle = [this] {
     if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
   };
@@ -102,12 +90,10 @@ void MainWindow::buildMenus() {
   QMenu* refresh = menuBar()->addMenu(QStringLiteral("Osveževanje"));
   refresh->setToolTipsVisible(true);
   connect(refresh, &QMenu::aboutToShow, this, idle);
-  std::function<void()> osvSplosne;
-  if (sp)
-    osvSplosne = [&k, sp] {
-      k.initLogParam();
-      general::mmOsvSplosneClick(k, *sp);
-    };
+  auto osvSplosne = [&k, sp] {
+    k.initLogParam();
+    general::mmOsvSplosneClick(k, *sp);
+  };
   addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
@@ -122,17 +108,14 @@ void MainWindow::buildMenus() {
   QMenu* prepare = menuBar()->addMenu(QStringLiteral("Priprava"));
   prepare->setToolTipsVisible(true);
   connect(prepare, &QMenu::aboutToShow, this, idle);
-  std::function<void()> priprSplosno, priprMD;
-  if (sp) {
-    priprSplosno = [&k, sp] {
-      sp->tabPrSplosne.cbDetail.setChecked(false);
-      general::mmPriprSplosnoClick(k, *sp);
-    };
-    priprMD = [&k, sp] {
-      sp->tabPrSplosne.cbDetail.setChecked(true);
-      general::mmPriprSplosnoClick(k, *sp);
-    };
-  }
+  auto priprSplosno = [&k, sp] {
+    sp->tabPrSplosne.cbDetail.setChecked(false);
+    general::mmPriprSplosnoClick(k, *sp);
+  };
+  auto priprMD = [&k, sp] {
+    sp->tabPrSplosne.cbDetail.setChecked(true);
+    general::mmPriprSplosnoClick(k, *sp);
+  };
   addItem(prepare, "mmPriprSplosno", QStringLiteral("Splošne tabele"), priprSplosno);
   addItem(prepare, "mmPriprMD", QStringLiteral("Master/Detail tabele"), priprMD)->setVisible(false);
   prepare->addSeparator();

@@ -38,15 +38,9 @@ namespace gui {
 
 class QtUi;
 
-// The page models the window draws; a null model leaves its pages out and its menu items disabled.
-struct PageModels {
-  general::Splosno* splosno = nullptr;
-  sets::Sks* sks = nullptr;  // drawn only in a build with the fixed sets (VELARIS_HAVE_SETS)
-};
-
 class MainWindow : public QMainWindow, public TaskHost {
  public:
-  MainWindow(app::TfmKVT& kvt, QtUi& ui, PageModels models, QWidget* parent = nullptr);
+  MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   void runTask(const std::function<void()>& task) override;
@@ -71,7 +65,6 @@ class MainWindow : public QMainWindow, public TaskHost {
 
   app::TfmKVT& kvt_;
   QtUi& ui_;
-  PageModels models_;
   QStackedWidget* pcKVT_ = nullptr;
   std::map<std::string, QWidget*> pages_;
   QTimer tiAutoStart_;

@@ -11,9 +11,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "gui/Startup.h"
-#ifdef VELARIS_HAVE_SETS
 #include "sets/Sks.h"
-#endif
 
 int main(int argc, char** argv) {
   // --help and --version answer without a display.
@@ -38,17 +36,10 @@ int main(int argc, char** argv) {
 
   gui::QtUi ui(startup.options.appTitle);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
-  general::Splosno splosno(kvt);
-  gui::PageModels pages{&splosno};
-#ifdef VELARIS_HAVE_SETS
-  sets::Sks sks;
-  sks.tabela = &splosno.struktura.tabela;
-  pages.sks = &sks;
-#endif
   kvt.FormCreate(startup.params);
   int code = 0;
   {
-    gui::MainWindow window(kvt, ui, pages);
+    gui::MainWindow window(kvt, ui);
     window.show();
     application.exec();
     code = gui::exitCodeOf(kvt.declRunParam, kvt.osOracle.connected(), kvt.skriptaNeberljiva(), kvt.napakeTeka(),

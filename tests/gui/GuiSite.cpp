@@ -112,15 +112,8 @@ Site::Site(std::vector<std::string> params, const std::string& iniExtra, const s
   o.version = "9.9";
   o.programDate = "01.01.2026";
   kvt = std::make_unique<app::TfmKVT>(ui, o);
-  sp = std::make_unique<general::Splosno>(*kvt);
   kvt->FormCreate(params);
-  gui::PageModels pages{sp.get()};
-#ifdef VELARIS_HAVE_SETS
-  sks = std::make_unique<sets::Sks>();
-  sks->tabela = &sp->struktura.tabela;
-  pages.sks = sks.get();
-#endif
-  window = std::make_unique<gui::MainWindow>(*kvt, ui, pages);
+  window = std::make_unique<gui::MainWindow>(*kvt, ui);
 }
 
 Site::~Site() {

@@ -19,9 +19,7 @@
 #include "general/Splosno.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
-#ifdef VELARIS_HAVE_SETS
 #include "sets/Sks.h"
-#endif
 
 class QWidget;
 
@@ -81,10 +79,6 @@ struct Site {
   std::string dataDir, prenos, logDir, ini;
   TestUi ui;
   std::unique_ptr<app::TfmKVT> kvt;
-  std::unique_ptr<general::Splosno> sp;
-#ifdef VELARIS_HAVE_SETS
-  std::unique_ptr<sets::Sks> sks;
-#endif
   std::unique_ptr<gui::MainWindow> window;
 };
 

@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
   }
   ok &= save(site.window.get(), dir, "general-refresh.png");
 
-#ifdef VELARIS_HAVE_SETS
   // The code lists: prepared on the site from three lists, then two values removed and one header and one value
   // described differently, so the refresh from the page finds new and changed records.
   const char* lists[][2] = {{"ZK", "Zdravstvena kartica"}, {"P1", "Plačniki"}, {"G34", "Vrste vzorcev"}};
@@ -123,7 +122,6 @@ int main(int argc, char** argv) {
   // The refresh ends on the idle page; its counters stay on the code-list page.
   site.kvt->showPage(sets::kTabOsveziSKS);
   ok &= save(site.window.get(), dir, "code-list-refresh.png");
-#endif
 
   site.kvt->showPage(app::TfmKVT::kTabNastavi);
   ok &= save(site.window.get(), dir, "settings.png");
