@@ -64,7 +64,7 @@ TEST_F(DbfTest, CreateInterpretsFieldLines) {
       {"VRMAX055=N25,20", "VRMAX055", 'N', 18, 16},
       {"X=N2,1", "X", 'N', 2, 0},
       {"STAT_055=Q5", "STAT_055", 'C', 8, 0},
-      {"F3 stays", "FIELD4", 'C', 8, 0},  // no '=': named after its index, whole line is the specification
+      {"F3 stays", "FIELD4", 'C', 8, 0},  // no '=': named after its index, the whole line is its type text
       {" datumipl = d ", "DATUMIPL", 'D', 8, 0},
       {"L1=L9,3", "L1", 'L', 1, 0},
       {"M1=M", "M1", 'M', 10, 0},
