@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
   }
   site.window->menuItem("mmPripraviSKS")->trigger();
   site.window->currentPage()->findChild<QPushButton*>("btPripravaSKS")->click();
-  run(site, "delete from omra.kg000ss0 where sifra000 = 'P1' and kljuc000 in ('K3', 'K4')");
+  run(site, "delete from omra.kg000ss0 where sifra000 = 'P1' and rtrim(kljuc000) in ('K3', 'K4')");
   run(site, "update omra.ka000hed set desc_000 = 'Vzorci' where sifra000 = 'G34'");
-  run(site, "update omra.kg000ss0 set opis_000 = 'Stara vrednost' where sifra000 = 'ZK' and kljuc000 = 'K1'");
+  run(site, "update omra.kg000ss0 set opis_000 = 'Stara vrednost' where sifra000 = 'ZK' and rtrim(kljuc000) = 'K1'");
   site.window->menuItem("mmOsveziSKS")->trigger();
   {
     ModalDriver driver;
