@@ -69,4 +69,38 @@ TEST_F(SkriptnaPotTest, RefreshSksObrRunsTheCodeListsAndReportsTheMissingTask) {
   EXPECT_FALSE(o_.ui.shown("KONEC osveževanja SKUPNIH ŠIFRANTOV!"));
 }
 
+// PREPARE and REFRESH of a general table through the runner: the structure file and its empty transfer file
+// lie in the transfer directory; the target gets the missing department with a key of its own and the changed
+// descriptions, and the run leaves its result file, log line and run-log row.
+TEST_F(SkriptnaPotTest, GeneralTableIsPreparedAndRefreshedUnattended) {
+  kvttest::writeFile(o_.tmp.file("VELARIS.INI"),
+                     "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
+  for (const char* ext : {".str", ".DBF"})
+    fs::copy_file(std::string(VELARIS_SOURCE_DIR) + "/schema/strukture/KR031ORG" + ext, o_.prenos + "KR031ORG" + ext);
+
+  auto priprava = zazeni("priprava.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nPREPARE KR031ORG\r\n");
+  EXPECT_EQ(priprava->napakeTeka(), 0);
+  EXPECT_EQ(setstest::dbfZapisi(o_.prenos + "KR031ORG.DBF").size(), 5u);
+
+  auto osvezitev = zazeni("osvezitev.txt", "CONNECT OMRA OMRA_SAMPLE TARGET\r\nREFRESH KR031ORG\r\n");
+  EXPECT_TRUE(osvezitev->zaprto());
+  EXPECT_EQ(osvezitev->napakeTeka(), 0);
+  EXPECT_EQ(o_.vrstice("TARGET", "select code_031||':'||desc_031||':'||stat_031 from omra.kr031org order by code_031"),
+            "INT:Interna klinika:1|KIR:Kirurška klinika:1|LAB:Laboratorij:1|OLD:Ukinjen oddelek:0|RTG:Rentgen:1");
+  // The new department took a key of the target's own, not the source's 3105.
+  EXPECT_EQ(o_.vrstice("TARGET", "select count(*) from omra.kr031org where code_031='OLD' and sifra031=3105"), "0");
+  const auto rez = setstest::Okolje::crlfVrstice(o_.prenos + "rezultati/KR031ORG.rez");
+  ASSERT_FALSE(rez.empty());
+  EXPECT_EQ(rez.front(), "TABELA :OMRA.KR031ORG");
+  EXPECT_NE(std::find(rez.begin(), rez.end(), "NOVO:  CODE_031  OLD"), rez.end());
+  EXPECT_NE(std::find(rez.begin(), rez.end(), "POPR:  CODE_031  INT"), rez.end());
+  const auto log = setstest::Okolje::crlfVrstice(o_.log + "ARDO_SYS.LOG");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("  REFRESH: OMRA  OMRA.KR031ORG  INS:1  UPD:3  ERR:"), std::string::npos) << log[0];
+
+  // A second refresh of the same file finds nothing to do.
+  auto ponovno = zazeni("ponovno.txt", "CONNECT OMRA OMRA_SAMPLE TARGET\r\nREFRESH KR031ORG\r\n");
+  EXPECT_EQ(setstest::Okolje::crlfVrstice(o_.prenos + "rezultati/KR031ORG.rez").size(), 1u);
+}
+
 }  // namespace
