@@ -2,7 +2,8 @@
 // GetFieldByName on every field, and written through AppendBlank / PutFieldByName / Post, beside two
 // baselines in the same run: one pread per record with no field access (the floor of an engine that
 // reads one record per step), and shapelib reading all fields and writing the same layout.
-// Not a test: it reports records per second (items_per_second) and never fails on speed.
+// Not a test: it reports records per second (items_per_second) and never fails on speed. The test files
+// go to VELARIS_BENCH_DIR (default /tmp) and are removed at the end unless VELARIS_BENCH_KEEP is set.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <shapefil.h>
@@ -198,6 +199,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // VELARIS_BENCH_KEEP=1 keeps the readers' file for the next run (profiling the readers alone).
+  const char* keep = std::getenv("VELARIS_BENCH_KEEP");
+  if (keep != nullptr && *keep != '\0') return 0;
   std::remove(ourFile().c_str());
   std::remove(shpFile().c_str());
   return 0;

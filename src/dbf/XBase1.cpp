@@ -7,6 +7,7 @@
 #include "dbf/XBase1.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,17 +35,114 @@ void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t hashName(std::string_view name) {
-  std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  return h;
+// A field name (at most 10 bytes) as a 16-byte key, zero-padded: two words to hash and compare, so a
+// lookup by name costs a multiply and two word comparisons instead of a byte loop and memcmp.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+std::uint64_t load64(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+std::uint32_t load32(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
-// Field text as read: trailing blanks and control characters removed.
+// The first n (at most 8) bytes of p as a little-endian word, zero-padded, read without touching a byte
+// past p + n: two overlapping loads for 4..8 bytes.
+std::uint64_t loadPadded(const char* p, std::size_t n) {
+  if (n == 8) return load64(p);
+  if (n >= 4) {
+    return static_cast<std::uint64_t>(load32(p)) | (static_cast<std::uint64_t>(load32(p + n - 4)) << (8 * (n - 4)));
+  }
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return v;
+}
+
+// a-z upper-cased in every byte of the word; other bytes (0x80 and up too) kept.
+std::uint64_t upperWord(std::uint64_t x) {
+  const std::uint64_t low7 = x & ~kHigh;
+  const std::uint64_t geA = low7 + (0x80 - 'a') * kOnes;      // high bit: byte >= 'a' (in 7 bits)
+  const std::uint64_t gtZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: byte > 'z'
+  const std::uint64_t lower = geA & ~gtZ & ~x & kHigh;
+  return x ^ (lower >> 2);  // 0x80 >> 2 = 0x20, the case bit
+}
+
+// The key of the first n (at most 10) bytes of p, upper-cased when `upper` is set.
+NameKey makeKey(const char* p, std::size_t n, bool upper) {
+  NameKey k;
+  k.lo = loadPadded(p, n < 8 ? n : 8);
+  if (n > 8) k.hi = loadPadded(p + 8, n - 8);
+  if (upper) {
+    k.lo = upperWord(k.lo);
+    k.hi = upperWord(k.hi);
+  }
+  return k;
+}
+std::uint32_t hashKey(const NameKey& k, std::size_t n, int bits) {
+  const std::uint64_t h = ((k.lo * 0x9E3779B97F4A7C15ull) ^ (k.hi + n)) * 0xFF51AFD7ED558CCDull;
+  return static_cast<std::uint32_t>(h >> (64 - bits));
+}
+
+// Bytes [s, s + n) copied with a few overlapping word moves: field texts are short, and the inlined
+// string copy (rep movs) costs more than the copy itself at these sizes.
+void copyBytes(char* d, const char* s, std::size_t n) {
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+    if (i < n) std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
+// High bit set in each byte of x that is above ' ' (0x21..0x7F, or 0x80 and up).
+std::uint64_t aboveBlank(std::uint64_t x) { return (x | ((x | kHigh) - 0x21 * kOnes)) & kHigh; }
+
+// Field text as read: trailing blanks and control characters (bytes up to ' ') removed. Eight bytes at a
+// time from the end; the last word that holds a byte above ' ' gives the end directly.
 std::string_view trimField(std::string_view s) {
   std::size_t e = s.size();
-  while (e > 0 && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(0, e);
+  while (e >= 8) {
+    if (const std::uint64_t m = aboveBlank(load64(s.data() + e - 8)); m != 0) {
+      return s.substr(0, e - 8 + static_cast<std::size_t>((63 - std::countl_zero(m)) / 8) + 1);
+    }
+    e -= 8;
+  }
+  // The first e (< 8) bytes, zero-padded: the padding counts as blank.
+  const std::uint64_t m = aboveBlank(loadPadded(s.data(), e));
+  return s.substr(0, m == 0 ? 0 : static_cast<std::size_t>((63 - std::countl_zero(m)) / 8) + 1);
+}
+
+// `out` set to `text`, reusing its storage.
+void assignText(std::string& out, std::string_view text) {
+  out.resize(text.size());
+  copyBytes(out.data(), text.data(), text.size());
+}
+
+// A new string holding `text`: short texts stay in the string's own buffer with the word copy, longer
+// ones take one allocation and one copy.
+std::string makeText(std::string_view text) {
+  if (text.size() > 15) return std::string(text);
+  std::string out;
+  assignText(out, text);
+  return out;
 }
 
 }  // namespace
@@ -238,18 +336,20 @@ bool TXBase::FillHeaderInfo(std::uint64_t fileSize) {
 void TXBase::buildNameIndex() {
   nameIndex_.fill(0);
   for (int i = 0; i < NumFields; ++i) {
-    const auto& name = FieldStruct[static_cast<std::size_t>(i)].FieldName;
+    const std::size_t k = static_cast<std::size_t>(i);
+    const auto& name = FieldStruct[k].FieldName;
     const char* zero = static_cast<const char*>(std::memchr(name.data(), 0, name.size()));
-    nameTerminated_[static_cast<std::size_t>(i)] = zero != nullptr;
-    nameLen_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(zero ? zero - name.data() : 11);
+    nameTerminated_[k] = zero != nullptr;
+    nameLen_[k] = static_cast<std::uint8_t>(zero ? zero - name.data() : 11);
     if (zero == nullptr) continue;  // a name without its zero byte never matches
-    std::string_view n(name.data(), nameLen_[static_cast<std::size_t>(i)]);
-    std::uint32_t slot = hashName(n) & (kIndexSize - 1);
+    const NameKey key = makeKey(name.data(), nameLen_[k], false);
+    nameKeyLo_[k] = key.lo;
+    nameKeyHi_[k] = key.hi;
+    std::uint32_t slot = hashKey(key, nameLen_[k], kIndexBits);
     bool duplicate = false;
     while (nameIndex_[slot] != 0) {
-      int other = nameIndex_[slot] - 1;
-      if (std::string_view(FieldStruct[static_cast<std::size_t>(other)].FieldName.data(),
-                           nameLen_[static_cast<std::size_t>(other)]) == n) {
+      const std::size_t other = static_cast<std::size_t>(nameIndex_[slot] - 1);
+      if (nameLen_[other] == nameLen_[k] && nameKeyLo_[other] == key.lo && nameKeyHi_[other] == key.hi) {
         duplicate = true;  // the first equal field wins
         break;
       }
@@ -259,13 +359,11 @@ void TXBase::buildNameIndex() {
   }
 }
 
-int TXBase::lookupName(std::string_view name) const {
-  std::uint32_t slot = hashName(name) & (kIndexSize - 1);
+int TXBase::lookupKey(const NameKey& key, std::size_t len) const {
+  std::uint32_t slot = hashKey(key, len, kIndexBits);
   while (int f = nameIndex_[slot]) {
     const std::size_t k = static_cast<std::size_t>(f - 1);
-    if (nameLen_[k] == name.size() && std::memcmp(FieldStruct[k].FieldName.data(), name.data(), name.size()) == 0) {
-      return f;
-    }
+    if (nameKeyLo_[k] == key.lo && nameKeyHi_[k] == key.hi && nameLen_[k] == len) return f;
     slot = (slot + 1) & (kIndexSize - 1);
   }
   return 0;
@@ -496,18 +594,38 @@ std::string_view TXBase::fieldView(int fieldNo) const {
 
 int TXBase::GetFieldNumberFromName(std::string_view text) {
   // Names are at most 10 bytes; upper-case (when the first byte is above 96) and cut at the first blank.
-  std::size_t sp = text.find(' ');
-  if (sp != std::string_view::npos && sp > 0) text = text.substr(0, sp);
+  // Only the first 11 bytes matter: a text whose first blank comes later is too long for a name anyway.
+  // They are read as two words, searched for the blank and masked to the name's length.
+  std::size_t n = text.size();
+  const std::size_t head = n < 11 ? n : 11;
+  std::uint64_t lo = loadPadded(text.data(), head < 8 ? head : 8);
+  std::uint64_t hi = head > 8 ? loadPadded(text.data() + 8, head - 8) : 0;
+  // The lowest byte equal to ' ' (padding bytes are zero, never ' '); above it the test may misfire.
+  auto firstBlank = [](std::uint64_t x) -> std::uint64_t {
+    const std::uint64_t y = x ^ (0x20 * kOnes);
+    return (y - kOnes) & ~y & kHigh;
+  };
+  std::size_t blank = 16;
+  if (const std::uint64_t m = firstBlank(lo); m != 0) {
+    blank = static_cast<std::size_t>(std::countr_zero(m)) / 8;
+  } else if (const std::uint64_t mh = firstBlank(hi) & ((std::uint64_t{1} << (8 * 3)) - 1); mh != 0) {
+    blank = 8 + static_cast<std::size_t>(std::countr_zero(mh)) / 8;
+  }
+  if (blank < head && blank > 0) n = blank;
   int found = 0;
-  if (text.size() <= 10) {
-    char buf[10];
-    std::memcpy(buf, text.data(), text.size());
-    if (!text.empty() && static_cast<unsigned char>(text[0]) > 96) {
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (buf[i] >= 'a' && buf[i] <= 'z') buf[i] = static_cast<char>(buf[i] - 32);
-      }
+  if (n <= 10) {
+    if (n < 8) {
+      lo &= (std::uint64_t{1} << (8 * n)) - 1;
+      hi = 0;
+    } else {
+      hi &= (std::uint64_t{1} << (8 * (n - 8))) - 1;
     }
-    found = lookupName(std::string_view(buf, text.size()));
+    NameKey key{lo, hi};
+    if (n > 0 && static_cast<unsigned char>(text[0]) > 96) {
+      key.lo = upperWord(key.lo);
+      key.hi = upperWord(key.hi);
+    }
+    found = lookupKey(key, n);
   }
   if (found == 0 && FDebugErr) ReportError(10, 0);
   return found;
@@ -518,7 +636,7 @@ std::string TXBase::GetFieldByNumber(int fieldNum) {
     ReportError(12, fieldNum);
     return std::string();
   }
-  return std::string(trimField(fieldView(fieldNum)));
+  return makeText(trimField(fieldView(fieldNum)));
 }
 
 std::string TXBase::GetFieldByName(std::string_view fieldName) {
@@ -527,7 +645,7 @@ std::string TXBase::GetFieldByName(std::string_view fieldName) {
     ReportError(13, 0);
     return std::string();
   }
-  return std::string(trimField(fieldView(f)));
+  return makeText(trimField(fieldView(f)));
 }
 
 void TXBase::GetFieldByName(std::string_view fieldName, std::string& out) {
@@ -537,7 +655,7 @@ void TXBase::GetFieldByName(std::string_view fieldName, std::string& out) {
     ReportError(13, 0);
     return;
   }
-  out.assign(trimField(fieldView(f)));
+  assignText(out, trimField(fieldView(f)));
 }
 
 std::string TXBase::descriptorName(int fieldNo) const {

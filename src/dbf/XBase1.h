@@ -34,6 +34,11 @@ class File;
 
 namespace dbf {
 
+// A field name (at most 10 bytes) as two little-endian words, zero-padded (XBase1.cpp).
+struct NameKey {
+  std::uint64_t lo = 0, hi = 0;
+};
+
 // Raised by ReportError for codes from 50 on (unless DebugErr is set).
 class EXBaseException : public std::runtime_error {
  public:
@@ -224,7 +229,8 @@ class TXBase {
   // Reads and checks header and descriptors; false (after closing and reporting) when the file is refused.
   bool FillHeaderInfo(std::uint64_t fileSize);
   void buildNameIndex();
-  int lookupName(std::string_view upperName) const;
+  // Field number (1-based) of the name whose zero-padded bytes are `key` and length `len`; 0 when none.
+  int lookupKey(const NameKey& key, std::size_t len) const;
   bool openMemo();
   void ReadARecord();
   void WriteARecord();
@@ -264,11 +270,15 @@ class TXBase {
   TMessageHook FOnDebugMessage;
   std::string FShortDateFormat = "dd.MM.yyyy";
   char FDateSeparator = '.';
-  // Field names (bytes before the first zero byte; -1 length when there is none) and an open-addressing
-  // index from name to field number, built at opening so that access by name costs one hash probe.
+  // Field names (bytes before the first zero byte; length 11 when there is none), each also as a
+  // zero-padded 16-byte key, and an open-addressing index from name to field number, built at opening so
+  // that access by name costs one hash probe and two word comparisons.
   std::array<std::uint8_t, kMaxFields> nameLen_{};
   std::array<bool, kMaxFields> nameTerminated_{};
-  static constexpr int kIndexSize = 512;
+  std::array<std::uint64_t, kMaxFields> nameKeyLo_{};
+  std::array<std::uint64_t, kMaxFields> nameKeyHi_{};
+  static constexpr int kIndexBits = 9;
+  static constexpr int kIndexSize = 1 << kIndexBits;
   std::array<std::uint8_t, kIndexSize> nameIndex_{};  // field number, 0 = empty slot
 };
 

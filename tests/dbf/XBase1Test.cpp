@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include "DbfTestUtil.h"
@@ -222,6 +223,77 @@ TEST_F(DbfTest, FieldNamesAreLookedUpAsTheComponentDoes) {
   EXPECT_EQ(t.GetFieldByName("NIC"), "");
   t.PutFieldByName("NIC", "x");
   EXPECT_EQ(log.codes(), (std::vector<int>{10, 13, 10, 17}));
+}
+
+// Names of every length from 1 to 10 (the lookup reads them in differently sized pieces), bytes just
+// outside a-z and above 0x7F (never upper-cased), and texts that differ only after the name's end.
+TEST_F(DbfTest, FieldNamesOfEveryLengthAndByteClass) {
+  const std::vector<std::string> names = {"A",      "AB",      "ABC",      "ABCD",      "ABCDE",
+                                          "ABCDEF", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJ",
+                                          "@[`{",   "Z\xC8X"};
+  std::vector<std::string> lines;
+  for (const std::string& n : names) lines.push_back(n + "=C3");
+  makeTable("L.DBF", lines, {});
+  TXBase t(&env_);
+  t.setFilename(path("L.DBF"));
+  t.Open();
+  ASSERT_EQ(t.FieldCount(), static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int number = static_cast<int>(i + 1);
+    std::string lower = names[i];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(t.GetFieldNumberFromName(names[i]), number) << names[i];
+    if (names[i][0] >= 'A' && names[i][0] <= 'Z') {
+      EXPECT_EQ(t.GetFieldNumberFromName(lower), number) << lower;
+    }
+    EXPECT_EQ(t.GetFieldNumberFromName(names[i] + " tail"), number) << names[i];
+    EXPECT_EQ(t.GetFieldNumberFromName(names[i] + "X"), 0) << names[i];
+    EXPECT_EQ(t.GetFieldNumberFromName(names[i] + std::string(1, '\0')), 0) << names[i];
+  }
+  struct Case {
+    std::string name;
+    int number;
+  };
+  const Case cases[] = {
+      {"abcdefghij", 10}, {"aBCDEFGHIJ", 10}, {"ABCDEFGHIj", 0},  // only a text starting above 96 is upper-cased
+      {"ABCDEFGHIJ K", 10}, {"ABCDEFGHIJK L", 0}, {"ABCDEFGH", 8}, {"ABCDEFGHI", 9},
+      {"`@[{", 0}, {"z\xC8x", 12}, {"z\xE8x", 0},  // 0xE8 is not the upper-case of 0xC8 here
+      {std::string("AB\0", 3), 0}, {"ABCDEFGHIJ" + std::string(1, '\0'), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.GetFieldNumberFromName(c.name), c.number) << c.name;
+}
+
+// Field texts lose trailing blanks and control characters only, whatever their length; bytes above 0x7F
+// are text.
+TEST_F(DbfTest, FieldTextsAreTrimmedAtTheirEnd) {
+  makeTable("W.DBF", {"T=C40"}, {});
+  TXBase t(&env_);
+  t.setFilename(path("W.DBF"));
+  t.Open();
+  t.AppendBlank();
+  const std::string texts[] = {"",
+                               "x",
+                               "\xC8",
+                               "1234567",
+                               "12345678",
+                               "123456789012345",
+                               "1234567890123456",
+                               "  a  b",
+                               "a\tb",
+                               "Naziv zapisa 123456 \xE8\xC8",
+                               std::string(40, 'y'),
+                               std::string(39, 'y') + "\x80"};
+  std::string into = "stale text longer than fifteen bytes";
+  for (const std::string& text : texts) {
+    t.PutFieldByName("T", text);
+    EXPECT_EQ(t.GetFieldByName("T"), text);
+    t.GetFieldByName("T", into);
+    EXPECT_EQ(into, text);
+    EXPECT_EQ(t.GetFieldByNumber(1), text);
+  }
+  const std::string withControls = std::string("abc") + "\t\r\n" + std::string(20, ' ') + "\x01";
+  t.PutFieldByName("T", withControls);
+  EXPECT_EQ(t.GetFieldByName("T"), "abc");
 }
 
 TEST_F(DbfTest, FieldDescriptionsAndBadNumbers) {
