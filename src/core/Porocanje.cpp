@@ -44,8 +44,10 @@ int sekundeMedCasoma(const base::DateTime& from, const base::DateTime& to) {
 }
 
 std::string KvtState::imeLogDatoteke() const {
-  if (currMoreInstall) return base::joinPath(currDirLog, "KVT_" + currUserAsOmra + ".LOG");
-  return base::joinPath(currDirLog, "ARDO_SYS.LOG");
+  // The directory is a prefix to which the name is appended as it stands (the settings write it with its
+  // trailing backslash); no separator is inserted.
+  if (currMoreInstall) return currDirLog + "KVT_" + currUserAsOmra + ".LOG";
+  return currDirLog + "ARDO_SYS.LOG";
 }
 
 void KvtState::DajVLog() {
@@ -134,7 +136,8 @@ int KvtState::AMessageDlg(const std::string& text, MsgDlgType type, MsgDlgButton
 }
 
 void KvtState::pregledRezultata(const std::string& fileName) {
-  core::pregledRezultata(ui_, *env_, base::resolveNoCase(fileName, env_));
+  // The message names the file as the task gave it, not as this system resolved it.
+  core::pregledRezultata(ui_, *env_, fileName, base::resolveNoCase(fileName, env_));
 }
 
 void KvtState::initLogParam() {

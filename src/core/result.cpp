@@ -50,9 +50,9 @@ bool TfmResult::naloziDatoteko(const std::string& fileName, base::Env& env) {
   return true;
 }
 
-void pregledRezultata(Ui& ui, base::Env& env, const std::string& fileName) {
+void pregledRezultata(Ui& ui, base::Env& env, const std::string& fileName, const std::string& path) {
   TfmResult window;
-  if (!window.naloziDatoteko(fileName, env)) {
+  if (!window.naloziDatoteko(path.empty() ? fileName : path, env)) {
     ui.showMessage("Prevelik File:" + fileName + " !   Preglej z navadnim editorjem!");
     return;
   }

@@ -36,8 +36,9 @@ class TfmResult {
 };
 
 // Loads the file into a result window and shows it modally; when loading fails, shows
-// "Prevelik File:" + fileName + " !   Preglej z navadnim editorjem!" instead.
-void pregledRezultata(Ui& ui, base::Env& env, const std::string& fileName);
+// "Prevelik File:" + fileName + " !   Preglej z navadnim editorjem!" instead. `path` is where the file is read
+// (the name resolved on this system); empty means fileName itself.
+void pregledRezultata(Ui& ui, base::Env& env, const std::string& fileName, const std::string& path = {});
 
 // Reads a whole windows-1250 text file as UTF-8 lines (CR LF, LF or a lone CR end a line; a last line without
 // an end counts). Returns false when the file cannot be read or is larger than maxBytes.

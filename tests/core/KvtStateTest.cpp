@@ -60,6 +60,8 @@ TEST_F(KvtStateTest, RunLogRowCarriesUserKindMarkAndDuration) {
                          "order by napakekvt desc"),
             "OMRA,SKS,N,3605|OMRA,SKS,D,3605");
   EXPECT_EQ(k.napakeTeka(), 1);  // the mark "D" is an error of the run
+  // The row's date is the server's time cut to whole minutes.
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select to_char(datumkvt,'SS') from ardo_util.ardo_kvt"), "00|00");
 
   k.p_kvtShrani = false;  // the table was not readable at login: no rows, no message
   k.shranivARDOKVT("OBR", "N");
@@ -207,6 +209,33 @@ TEST_F(KvtStateTest, LogWriteFailureIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(k.napakeTeka(), 2);
 }
 
+TEST_F(KvtStateTest, LogFileNameIsTheDirectoryTextFollowedByTheName) {
+  struct Case {
+    std::string dir;
+    bool moreInstall;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"c:\\log\\", false, "c:\\log\\ARDO_SYS.LOG"},
+      {"c:\\log", false, "c:\\logARDO_SYS.LOG"},  // no separator is inserted
+      {"c:\\log\\", true, "c:\\log\\KVT_OMRA2.LOG"},
+      {"", false, "ARDO_SYS.LOG"},
+  };
+  KvtState k(ui_, options(false));
+  k.currUserAsOmra = "OMRA2";
+  for (const Case& c : cases) {
+    k.currDirLog = c.dir;
+    k.currMoreInstall = c.moreInstall;
+    EXPECT_EQ(k.imeLogDatoteke(), c.name) << c.dir;
+  }
+  // A directory without its trailing separator names a file beside it, not in it.
+  k.currMoreInstall = false;
+  k.currDirLog = dir_.path() + "/run";
+  k.meDyn.add("x");
+  k.DajVLog();
+  EXPECT_EQ(kvttest::readBytes(dir_.file("runARDO_SYS.LOG")), "x\r\n");
+}
+
 TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
   kvttest::writeFile(dir_.file("VELARIS.INI"),
                      "[KVT]\r\nCURR_SAVE_DIR=c:\\kvt\\\r\nCURR_DIR_LOG=c:\\log\\\r\nCURR_REPL_SAVE_DIR=r\\\r\n"
@@ -286,9 +315,10 @@ TEST_F(KvtStateTest, ResultReviewShowsTheFileOrSendsToAnEditor) {
   kvttest::writeFile(dir_.file("SKS.rez"), "prva\r\nčšž\r\n");
   k.pregledRezultata(dir_.path() + "\\sks.REZ");
   EXPECT_EQ(ui_.texts("result"), (std::vector<std::string>{"prva\nčšž\n"}));
-  k.pregledRezultata(dir_.file("missing.rez"));
+  const std::string missing = dir_.path() + "\\rezultati\\missing.rez";  // named with the settings' backslashes
+  k.pregledRezultata(missing);
   EXPECT_EQ(ui_.texts("message"),
-            (std::vector<std::string>{"Prevelik File:" + dir_.file("missing.rez") + " !   Preglej z navadnim editorjem!"}));
+            (std::vector<std::string>{"Prevelik File:" + missing + " !   Preglej z navadnim editorjem!"}));
   k.pAutomatika = true;
   k.infoMessage("x");
   k.pAutomatika = false;
