@@ -234,6 +234,8 @@ TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {
   EXPECT_EQ(q("MULTI", "select kdo from omra2.scen_t"), "OMRA2");
   EXPECT_EQ(ui_.allText().find("OMRA2_SAMPLE"), std::string::npos);
   EXPECT_EQ(k->imeLogDatoteke(), dir_.path() + "/log/KVT_OMRA2.LOG");
+  // The caption after a script's CONNECT names the user and alias and marks the several installations.
+  EXPECT_EQ(k->Caption.text(), k->pOrgMainCaption + "       OMRA2@MULTI  (MULTIUSER) ");
 }
 
 }  // namespace

@@ -63,6 +63,16 @@ TEST_F(KriptTest, RoundTripGivesThePasswordUpperCasedWithoutTrailingBlanks) {
   EXPECT_NE(k.kriptiraj("BAZA1", "OMRA", "GESLO"), k.kriptiraj("BAZA1", "RAVIDO", "GESLO"));
 }
 
+TEST_F(KriptTest, ScramblingFollowsTheMixedKeyMaskAndShiftedOffsets) {
+  // Worked by hand: mixed key of "omra" on "Baza1" is o,a,r,z,m,a,a,B repeated; K = its first 15 characters
+  // upper-cased; position i uses offset entry (i mod 15) + 1, so position 15 uses the first entry.
+  TKript k(testniKljuc(), ini_);
+  const std::u16string expected = {84, 23, 50, 49, 123, 52, 85, 120, 3, 91, 73, 26, 3, 52, 93};
+  const std::string scrambled = k.kriptiraj("Baza1", "omra", "geslo");
+  EXPECT_EQ(utf8ToUtf16(scrambled), expected);
+  EXPECT_EQ(k.deKriptiraj("BAZA1", "OMRA", scrambled), "GESLO");
+}
+
 TEST_F(KriptTest, RefusesShortKeysEmptyAliasLongEntriesAndMissingSecrets) {
   TKript k(testniKljuc(), ini_);
   EXPECT_THROW(k.kriptiraj("", "OMRA", "x"), KriptError);
