@@ -97,7 +97,8 @@ void TfmKVT::FormActivate() {
     }
     if (!p_sl.empty()) prvaVrstica = p_sl.front();
   } else if (declRunParam) {
-    // The one-line form: its command is the script's first line.
+    // The one-line form: its command is the script's first line, so that a one-line CONNECT logs in by itself
+    // as a script's first CONNECT does (otherwise an unattended one-line run would wait for a person).
     prvaVrstica = runParamType + " " + runParamvalue1 + " " + runParamvalue2 + " " + runParamvalue3;
   }
   const RazclenjenaVrstica prva = razcleniVrstico(prvaVrstica);

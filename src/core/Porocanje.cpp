@@ -56,6 +56,9 @@ void KvtState::DajVLog() {
     ui_.showMessage("Napaka pri pisanju v: " + ime);
     zabeleziNapako("Napaka pri pisanju v: " + ime);
   };
+  // A log directory that is missing is made, and one that cannot be made or a file that cannot be created is
+  // reported like a failed write: an input/output error escaping here would end the task after its data work
+  // and before its run-log row, which would then be lost.
   const std::string dir = base::dirPart(ime);
   if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, env_), env_) &&
       !base::makeDirs(base::resolveNoCase(dir, env_), env_))
