@@ -33,7 +33,7 @@ namespace {
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string path, int fd) : File(std::move(path)), fd_(fd) {}
+  PosixFile(std::string path, int fd) : File(std::move(path)), fd_(fd) { setDirectReadFd(fd); }
   ~PosixFile() override { close(); }
 
   Status pread(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
@@ -110,6 +110,7 @@ class PosixFile : public File {
     if (fd_ < 0) return Status::OK();
     int r = ::close(fd_);  // also releases the flock of this descriptor
     fd_ = -1;
+    setDirectReadFd(-1);
     if (r != 0) return Status::ioError("close " + path(), errno);
     return Status::OK();
   }

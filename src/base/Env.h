@@ -54,11 +54,18 @@ class File {
 
   const std::string& path() const { return path_; }
 
+  // The POSIX descriptor a hot loop may read with ::pread directly, or -1: only the plain POSIX file
+  // sets it (while open); wrapping files (fault injection) and in-memory files never do, so every read
+  // of theirs goes through pread() above.
+  int directReadFd() const { return directReadFd_; }
+
  protected:
   explicit File(std::string path) : path_(std::move(path)) {}
+  void setDirectReadFd(int fd) { directReadFd_ = fd; }
 
  private:
   std::string path_;
+  int directReadFd_ = -1;
 };
 
 class Env {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 
+#include <unistd.h>
+
 #include "base/Env.h"
 #include "base/Path.h"
 #include "base/Text.h"
@@ -84,7 +86,8 @@ NameKey makeKey(const char* p, std::size_t n, bool upper) {
   return k;
 }
 std::uint32_t hashKey(const NameKey& k, std::size_t n, int bits) {
-  const std::uint64_t h = ((k.lo * 0x9E3779B97F4A7C15ull) ^ (k.hi + n)) * 0xFF51AFD7ED558CCDull;
+  // hi holds at most two name bytes: rotated into lo's unused top, one multiply spreads them all.
+  const std::uint64_t h = (k.lo ^ std::rotl(k.hi, 40) ^ n) * 0x9E3779B97F4A7C15ull;
   return static_cast<std::uint32_t>(h >> (64 - bits));
 }
 
@@ -462,6 +465,11 @@ void TXBase::ReadARecord() {
   if (c >= 1 && c <= Header.NumRecords) {
     std::size_t got = 0;
     const std::uint64_t at = Header.HeaderLen + static_cast<std::uint64_t>(c - 1) * Header.RecordLen;
+    // The plain POSIX file is read directly; anything but a whole record (an interrupted or short read,
+    // an error) is read again through the File, which retries and reports.
+    if (const int fd = DBFile->directReadFd(); fd >= 0) {
+      if (::pread(fd, RecordBuffer.data(), Header.RecordLen, static_cast<off_t>(at)) == Header.RecordLen) return;
+    }
     base::Status s = DBFile->pread(at, RecordBuffer.data(), Header.RecordLen, &got);
     if (!s.ok() || got != Header.RecordLen) {
       blankBuffer();
