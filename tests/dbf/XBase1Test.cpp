@@ -2,6 +2,7 @@
 // the typed readers and writers, appending and posting, events, locking and memo texts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +224,33 @@ TEST_F(DbfTest, FieldNamesAreLookedUpAsTheComponentDoes) {
   EXPECT_EQ(t.GetFieldByName("NIC"), "");
   t.PutFieldByName("NIC", "x");
   EXPECT_EQ(log.codes(), (std::vector<int>{10, 13, 10, 17}));
+}
+
+// With the plain POSIX environment (whose records are read straight from the descriptor) every move
+// reads the file again: bytes changed on disk behind the open table are what the next move sees, and a
+// record cut off by truncation is reported as unreadable instead of being served from anywhere.
+TEST_F(DbfTest, EveryMoveReadsTheFileWithThePosixEnvironment) {
+  makeTable("P.DBF", {"KODA=C4"}, {{"AAAA"}, {"BBBB"}});
+  TXBase t;  // base::Env::defaultEnv()
+  t.setFilename(path("P.DBF"));
+  t.Open();
+  t.GotoBOF();
+  EXPECT_EQ(t.GetFieldByName("KODA"), "AAAA");
+  const int fd = ::open(path("P.DBF").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  const off_t second = t.HeaderInfo().HeaderLen + t.RecordLength();
+  ASSERT_EQ(::pwrite(fd, " CCCC", 5, second), 5);
+  t.GotoNext();
+  EXPECT_EQ(t.GetFieldByName("KODA"), "CCCC");
+  ASSERT_EQ(::ftruncate(fd, second + 2), 0);
+  ::close(fd);
+  t.setDebugErr(true);
+  MessageLog log;
+  log.attach(t);
+  t.GotoBOF();
+  t.GotoNext();
+  EXPECT_EQ(log.codes(), std::vector<int>{53});
+  EXPECT_EQ(t.GetFieldByName("KODA"), "");
 }
 
 // Names of every length from 1 to 10 (the lookup reads them in differently sized pieces), bytes just
