@@ -122,6 +122,8 @@ std::uint64_t aboveBlank(std::uint64_t x) { return (x | ((x | kHigh) - 0x21 * kO
 // time from the end; the last word that holds a byte above ' ' gives the end directly.
 std::string_view trimField(std::string_view s) {
   std::size_t e = s.size();
+  // Numbers are right-aligned and many texts fill their field: nothing to cut.
+  if (e > 0 && static_cast<unsigned char>(s[e - 1]) > ' ') return s;
   while (e >= 8) {
     if (const std::uint64_t m = aboveBlank(load64(s.data() + e - 8)); m != 0) {
       return s.substr(0, e - 8 + static_cast<std::size_t>((63 - std::countl_zero(m)) / 8) + 1);
