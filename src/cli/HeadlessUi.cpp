@@ -2,6 +2,7 @@
 #include "cli/HeadlessUi.h"
 
 #include "base/Text.h"
+#include "connect/aKript.h"
 #include "core/LoginDialog.h"
 #include "core/result.h"
 
@@ -59,7 +60,9 @@ void HeadlessUi::showLogin(core::LoginDialog& dialog) {
   dialog.FormActivate();
   if (dialog.autoTimerRunning()) {
     dialog.tiAutoTimer();
-  } else if (!dialog.edUser.text().empty() && !dialog.edPassword.text().empty()) {
+  } else if (!dialog.edUser.text().empty() && connect::utf8Length(dialog.edPassword.text()) >= 2) {
+    // A person's "Prijava" on the filled fields. A one-character text is a script's password code that chose
+    // nothing (no stored or built-in password): it never goes to the database as a password.
     dialog.btConnectClick();
   }
   if (dialog.closed()) return;

@@ -106,6 +106,15 @@ TEST_F(CliTest, NothingRunsGivesTwo) {
   EXPECT_NE(o.err.find("MASK must be 15 characters"), std::string::npos);
 }
 
+TEST_F(CliTest, APasswordCodeThatChoosesNothingNeverReachesTheDatabase) {
+  // No stored password and no built-in code "x": the login waits for a person, so the headless run stops
+  // without trying "X" as a password.
+  const Outcome o = run({script("CONNECT OMRA x SOURCE\r\n")});
+  EXPECT_EQ(o.code, cli::kExitNothingRan);
+  EXPECT_NE(o.err.find("needs a person"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("NEDOVOLJEN DOSTOP"), std::string::npos) << o.err;
+}
+
 TEST_F(CliTest, OneLineFormConnectsAndRuns) {
   const Outcome o = run({"CONNECT", "OMRA", "OMRA_SAMPLE", "SOURCE"});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err;
