@@ -2,9 +2,10 @@
 // to the table its structure file describes.
 //
 // The run, in states:
-//   preparation  reference slots opened and indexed, numbering statement checked, statements built once,
-//                transfer file opened and checked against the structure. A failure here ends the run with a
-//                message before any row is read or any trace is written.
+//   preparation  reference slots opened and indexed; the page switches to running, the result file is
+//                created with its title line and the counters are emptied; numbering statement checked,
+//                statements built once, transfer file opened and checked against the structure. A failure
+//                here ends the run with a message before any row is read (no log line, no run-log row).
 //   record loop  per record: references translated (once each), keys set, existence query, then insert
 //                (new) or compare and update (present), each write committed by itself. Only variables
 //                change per record.
@@ -128,6 +129,8 @@ class Osvezevanje {
 
  private:
   void pripravi();
+  void zacniRezultat();
+  void pripraviStavke();
   void pripraviReference();
   void pripraviStevilcenje();
   void zgradiStavke();
@@ -136,6 +139,7 @@ class Osvezevanje {
   bool zapis();
   void zakljuci(const std::string& napaka);
   void prikaziStevce();
+  void pokazi(core::TextField& polje, long long n);
 
   std::string dbfBesedilo(const Kolona& c);
   void nastaviIzDBF(db::Query& q, const Kolona& c, bool isKey);
@@ -357,6 +361,9 @@ void Osvezevanje::pripravi() {
     kljuci_.push_back({found, false});
   }
   pripraviReference();
+}
+
+void Osvezevanje::pripraviStavke() {
   pripraviStevilcenje();
   zgradiStavke();
   odpriPrenos();
@@ -422,14 +429,17 @@ long long Osvezevanje::vzemiStevilko() {
 }
 
 bool Osvezevanje::vprasaj(const std::string& opis, const std::string& napaka) {
-  if (kvt_.pAutomatika) {
-    // Unattended: the run goes on, but the failure is not silent.
-    kvt_.ui().progress("NAPAKA " + opis + napaka);
-    return true;
-  }
+  if (kvt_.pAutomatika) return true;  // unattended: counted and marked, the run goes on silently
   return kvt_.AMessageDlg(std::string("NAPAKA ") + kCrLf + opis + kCrLf + kCrLf + napaka + kCrLf + kCrLf +
                               "NADALJEVANJE?",
                           core::MsgDlgType::mtWarning, core::mbYes | core::mbNo) == core::mrYes;
+}
+
+// A result counted: its counter is shown at once and the window processes its messages, so "Prekini" also
+// reaches a run between the 100-record marks. The records-read counter is shown every 100 records only.
+void Osvezevanje::pokazi(core::TextField& polje, long long n) {
+  polje.setText(stevec(n));
+  kvt_.processEvents();
 }
 
 void Osvezevanje::prikaziStevce() {
@@ -498,7 +508,7 @@ bool Osvezevanje::zapis() {
   bool naprej = true;
   if (nov) {
     obs.close();
-    ++novih_;
+    p_.edOsSplNovih.setText(stevec(++novih_));  // processed after the insert: "Prekini" waits for it
     if (!kljuci_.empty()) rez_.vrstica("NOVO: " + opisRez);
     if (!samoPreverjanje_ && pisi) {
       if (!poljeAuto_.empty()) {
@@ -516,12 +526,12 @@ bool Osvezevanje::zapis() {
         try {
           ins.execute();
           kvt_.osOracle.commit();
-          ++dodanih_;
+          pokazi(p_.edOsSplInsert, ++dodanih_);
           if (stevilcenje_ == VrstaStevilcenja::Maksimum) naslednjaMax_ = drzana_ + 1;
           drzana_ = -1;
         } catch (const db::Error& e) {
           // The number stays held for the next new record.
-          ++napak_;
+          pokazi(p_.edOsSplError, ++napak_);
           napaka_ = "D";
           naprej = vprasaj(opis, e.what());
         }
@@ -548,7 +558,7 @@ bool Osvezevanje::zapis() {
   }
   obs.close();
   if (razlike.empty()) return true;
-  ++razlicnih_;
+  pokazi(p_.edOsSplPopr, ++razlicnih_);
   rez_.vrstica("POPR: " + opisRez);
   for (const std::string& r : razlike) rez_.vrstica(r);
   rez_.vrstica("");
@@ -560,9 +570,9 @@ bool Osvezevanje::zapis() {
   try {
     upd.execute();
     kvt_.osOracle.commit();
-    ++popravljenih_;
+    pokazi(p_.edOsSplUpdate, ++popravljenih_);
   } catch (const db::Error& e) {
-    ++napak_;
+    pokazi(p_.edOsSplError, ++napak_);
     napaka_ = "D";
     naprej = vprasaj(opis, e.what());
   }
@@ -608,18 +618,7 @@ void Osvezevanje::zakljuci(const std::string& napaka) {
   kvt_.shranivARDOKVT(s_.tabela, napaka_);
 }
 
-void Osvezevanje::izvedi() {
-  kvt_.uraStart();
-  try {
-    pripravi();
-  } catch (const KonecPriprave& k) {
-    for (auto* t : {&sp_.tabele.taDBF, &sp_.tabele.taDBF1, &sp_.tabele.taDBF2, &sp_.tabele.taDBF3, &sp_.tabele.taDBF4})
-      zapriTiho(*t);
-    if (!k.sporocilo.empty()) kvt_.ui().showMessage(k.sporocilo);
-    kvt_.zabeleziNapako("Osveževanje " + s_.tabela + " se ni začelo" +
-                        (k.sporocilo.empty() ? std::string() : ": " + k.sporocilo));
-    return;
-  }
+void Osvezevanje::zacniRezultat() {
   p_.btOsSplosno.setEnabled(false);
   p_.btOsvPrekini.setEnabled(true);
   std::string ime = s_.tabela;
@@ -629,6 +628,29 @@ void Osvezevanje::izvedi() {
   rez_.vrstica("TABELA :" + s_.tabela);
   zapisov_ = novih_ = razlicnih_ = dodanih_ = popravljenih_ = napak_ = 0;
   prikaziStevce();
+}
+
+void Osvezevanje::izvedi() {
+  kvt_.uraStart();
+  // Reference slots first; then the page switches to running and the result file is created with its title
+  // line; then the numbering statement, the statements and the transfer file. A failure in either part ends
+  // the run with its message before any row is read: no log line and no run-log row (a failure after the
+  // result file was created leaves the file with its title line only).
+  bool rezultat = false;
+  try {
+    pripravi();
+    zacniRezultat();
+    rezultat = true;
+    pripraviStavke();
+  } catch (const KonecPriprave& k) {
+    for (auto* t : {&sp_.tabele.taDBF, &sp_.tabele.taDBF1, &sp_.tabele.taDBF2, &sp_.tabele.taDBF3, &sp_.tabele.taDBF4})
+      zapriTiho(*t);
+    if (rezultat && !rez_.zapri()) porociNapako(kvt_, "Napaka pri pisanju v: " + rez_.path());
+    if (!k.sporocilo.empty()) kvt_.ui().showMessage(k.sporocilo);
+    kvt_.zabeleziNapako("Osveževanje " + s_.tabela + " se ni začelo" +
+                        (k.sporocilo.empty() ? std::string() : ": " + k.sporocilo));
+    return;
+  }
   std::string napaka;
   try {
     zanka();

@@ -241,6 +241,11 @@ TEST_F(PrenosTest, NumberingWithoutANumberStopsBeforeInserting) {
             std::vector<std::string>{"Stavek za automatično številčenje mora vsebovati NEXTVAL,GETSEQUENCE ali MAX!"});
   EXPECT_EQ(runLog().size(), 1u);
   EXPECT_TRUE(tgt.sp->tabOsSplosno.btOsSplosno.enabled());
+  // The result file and the counters were started afresh before the statement was looked at.
+  EXPECT_EQ(rezultat("PR170DK0"), std::vector<std::string>{"TABELA :OMRA.PR170DK0"});
+  for (const core::TextField* f : {&tgt.sp->tabOsSplosno.edOsSplStevec, &tgt.sp->tabOsSplosno.edOsSplNovih,
+                                   &tgt.sp->tabOsSplosno.edOsSplInsert})
+    EXPECT_EQ(f->text(), "");
 }
 
 TEST_F(PrenosTest, NumberingBySequenceQuery) {
@@ -269,7 +274,8 @@ TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   EXPECT_EQ(src.ui.texts("message").size(), 1u);
   EXPECT_EQ(src.ui.texts("message")[0].rfind("NE MOREM ODPRETI tabele: " + prenos + "/KR031ORG", 0), 0u);
   EXPECT_EQ(tgt.ui.texts("message").size(), 1u);
-  EXPECT_FALSE(fs::exists(prenos + "/rezultati/KR031ORG.rez"));
+  // The result file is created before the transfer file is opened: it keeps its title line only.
+  EXPECT_EQ(rezultat("KR031ORG"), std::vector<std::string>{"TABELA :OMRA.KR031ORG"});
   EXPECT_EQ(runLog().size(), 0u);
 
   // A layout without a field of the structure: the file is not emptied, nothing is refreshed.
@@ -377,7 +383,9 @@ TEST_F(PrenosTest, FailingInsertsAreCountedAndAsked) {
   EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplInsert.text(), "1");  // OLD
   EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KR031ORG  INS:1  UPD:  ERR:3");
   EXPECT_EQ(runLog(), std::vector<std::string>{"OMRA|OMRA.KR031ORG|D"});
-  EXPECT_EQ(tgt.ui.texts("dialog").size(), 0u);
+  // Unattended: nothing at all is shown for the failures, the run simply goes on.
+  for (const char* kind : {"dialog", "message", "progress"})
+    EXPECT_EQ(tgt.ui.texts(kind), std::vector<std::string>{}) << kind;
 
   tgt.kvt->pAutomatika = false;
   tgt.ui.answers = {core::mrNo, core::mrNo};
@@ -428,6 +436,22 @@ TEST_F(PrenosTest, PrekiniStopsTheRefreshBeforeTheNextRecord) {
   // The 100th record sees the request before its insert (the same check that stops a failed numbering).
   EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"103"});
   EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KR031ORG  INS:99  UPD:  ERR:");
+}
+
+// Each result lets the window process its messages too, so "Prekini" is not held up until the 100th record.
+TEST_F(PrenosTest, PrekiniAfterAResultStopsBeforeTheNextRecord) {
+  kreirajPrenos("KR031ORG");
+  zapisi("KR031ORG", {{{"POPRAVI", "*"}, {"CODE_031", "N1"}, {"DESC_031", "d"}, {"STAT_031", "1"}},
+                      {{"POPRAVI", "*"}, {"CODE_031", "N2"}, {"DESC_031", "d"}, {"STAT_031", "1"}},
+                      {{"POPRAVI", "*"}, {"CODE_031", "N3"}, {"DESC_031", "d"}, {"STAT_031", "1"}}});
+  tgt.ui.onProcessEvents = [&] {
+    if (tgt.sp->tabOsSplosno.edOsSplInsert.text() == "1") general::btOsvPrekiniClick(*tgt.kvt);
+  };
+  osvezi("KR031ORG");
+  EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org where code_031 like 'N_'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplStevec.text(), "1");
+  EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplNovih.text(), "1");
+  EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KR031ORG  INS:1  UPD:  ERR:");
 }
 
 TEST_F(PrenosTest, RefreshWithoutAStructureFileAsksForOne) {
