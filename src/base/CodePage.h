@@ -15,4 +15,7 @@ namespace base {
 std::string cp1250ToUtf8(std::string_view bytes);
 std::string utf8ToCp1250(std::string_view utf8);
 
+// Appends the UTF-8 form of one Unicode code point (any plane) to `out`.
+void appendUtf8(std::string& out, char32_t cp);
+
 }  // namespace base

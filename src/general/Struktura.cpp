@@ -43,24 +43,6 @@ void splitOwner(const std::string& value, const std::string& defaultOwner, std::
                         ", vrstica " + std::to_string(line) + ": " + why);
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string utf16ToUtf8(const std::string& bytes, std::size_t start, bool bigEndian) {
   std::string out;
   auto unit = [&](std::size_t i) -> unsigned {
@@ -80,7 +62,7 @@ std::string utf16ToUtf8(const std::string& bytes, std::size_t start, bool bigEnd
     } else if (cp >= 0xD800 && cp < 0xE000) {
       cp = 0xFFFD;  // a lone surrogate
     }
-    appendUtf8(out, cp);
+    base::appendUtf8(out, cp);
   }
   return out;
 }

@@ -52,3 +52,17 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks) {
 }
 
 }  // namespace
+
+TEST(CodePage, AppendUtf8AtEveryLengthBoundary) {
+  const struct {
+    char32_t cp;
+    const char* utf8;
+  } cases[] = {{0x41, "A"},           {0x7F, "\x7F"},         {0x80, "\xC2\x80"},         {0x10D, "č"},
+               {0x7FF, "\xDF\xBF"},   {0x800, "\xE0\xA0\x80"}, {0xFFFD, "\xEF\xBF\xBD"},   {0xFFFF, "\xEF\xBF\xBF"},
+               {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    base::appendUtf8(out, c.cp);
+    EXPECT_EQ(out, std::string("x") + c.utf8) << std::hex << static_cast<unsigned>(c.cp);
+  }
+}
