@@ -27,21 +27,6 @@ std::string readText(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool runFile(db::Session& s, const fs::path& file, std::string* error) {
-  db::embedded::ScriptOptions o;
-  o.baseDir = file.parent_path().string();
-  o.fileName = file.filename().string();
-  // The script runner commits at its end; a COMMIT line of its own is left to it.
-  std::string text = readText(file);
-  for (std::size_t p; (p = text.find("\nCOMMIT;")) != std::string::npos;) text.erase(p + 1, 7);
-  for (const auto& step : db::embedded::runScript(s, text, o))
-    if (step.failed()) {
-      *error = file.string() + ":" + std::to_string(step.line) + ": " + step.error;
-      return false;
-    }
-  return true;
-}
-
 bool build(const std::string& dataDir, std::string* error) {
   const fs::path schema = fs::path(VELARIS_SOURCE_DIR) / "schema";
   try {
@@ -55,8 +40,8 @@ bool build(const std::string& dataDir, std::string* error) {
       s.logonPassword = kAdminPassword;
       s.logonDatabase = alias;
       s.setConnected(true);
-      if (!runFile(s, schema / "served.sql", error)) return false;
-      if (std::string(alias) == "MULTI" && !runFile(s, schema / "multi.sql", error)) return false;
+      if (!runSchemaFile(s, schema / "served.sql", error)) return false;
+      if (std::string(alias) == "MULTI" && !runSchemaFile(s, schema / "multi.sql", error)) return false;
       std::string extra = "CREATE TABLE omra.scen_t (kdo VARCHAR2(30));\n";
       if (std::string(alias) == "MULTI") extra += "CREATE TABLE omra2.scen_t (kdo VARCHAR2(30));\n";
       for (const auto& step : db::embedded::runScript(s, extra))
@@ -74,6 +59,19 @@ bool build(const std::string& dataDir, std::string* error) {
 }
 
 }  // namespace
+
+bool runSchemaFile(db::Session& s, const std::string& file, std::string* error) {
+  const fs::path path(file);
+  db::embedded::ScriptOptions o;
+  o.baseDir = path.parent_path().string();
+  o.fileName = path.filename().string();
+  for (const auto& step : db::embedded::runScript(s, readText(path), o))
+    if (step.failed()) {
+      *error = file + ":" + std::to_string(step.line) + ": " + step.error;
+      return false;
+    }
+  return true;
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

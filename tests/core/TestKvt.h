@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace db {
+class Session;
+}
+
 namespace kvttest {
 
 inline constexpr const char* kOmraPassword = "OMRA_SAMPLE";
@@ -27,6 +31,10 @@ class TempDir {
 // the installations OMRA and OMRA2, each schema user with a table SCEN_T(KDO VARCHAR2(30))). Returns the data
 // directory; fails the calling test when the databases cannot be built.
 std::string servedDatabases(const std::string& into);
+
+// Runs a script file of schema/ (with its @ includes) in a connected session; on the first failing statement
+// puts "file:line: message" into *error and returns false.
+bool runSchemaFile(db::Session& session, const std::string& file, std::string* error);
 
 void writeFile(const std::string& path, const std::string& utf8Text);  // stored as windows-1250
 std::string readBytes(const std::string& path);                         // the raw bytes

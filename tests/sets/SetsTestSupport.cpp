@@ -23,20 +23,6 @@ std::string readText(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool runFile(db::Session& s, const fs::path& file, std::string* error) {
-  db::embedded::ScriptOptions o;
-  o.baseDir = file.parent_path().string();
-  o.fileName = file.filename().string();
-  std::string text = readText(file);
-  for (std::size_t p; (p = text.find("\nCOMMIT;")) != std::string::npos;) text.erase(p + 1, 7);
-  for (const auto& step : db::embedded::runScript(s, text, o))
-    if (step.failed()) {
-      *error = file.string() + ":" + std::to_string(step.line) + ": " + step.error;
-      return false;
-    }
-  return true;
-}
-
 bool build(const std::string& dataDir, std::string* error) {
   const fs::path schema = fs::path(VELARIS_SOURCE_DIR) / "schema";
   try {
@@ -50,8 +36,8 @@ bool build(const std::string& dataDir, std::string* error) {
       s.logonPassword = "MANAGER";
       s.logonDatabase = alias;
       s.setConnected(true);
-      if (!runFile(s, schema / "served.sql", error)) return false;
-      if (!runFile(s, schema / (std::string(alias) == "SOURCE" ? "source.sql" : "target.sql"), error)) return false;
+      if (!kvttest::runSchemaFile(s, (schema / "served.sql").string(), error)) return false;
+      if (!kvttest::runSchemaFile(s, (schema / (std::string(alias) == "SOURCE" ? "source.sql" : "target.sql")).string(), error)) return false;
       s.commit();
     }
   } catch (const std::exception& e) {
