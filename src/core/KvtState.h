@@ -166,8 +166,14 @@ class KvtState {
   void showPage(const std::string& page);
   void OmogociMenije(bool enabled);
   void processEvents() { ui_.processEvents(); }
-  // "Prekini": every cancel button of the pages does only this.
-  void prekini() { pKonec = true; }
+  // "Prekini" on a page, or Ctrl+C in an unattended run: a stop the person asked for. The task in work stops
+  // before its next record (pKonec) and a script run ends after it. A task that sets pKonec itself (a
+  // numbering that gives no key, a No to a question) stops only itself; the next task clears pKonec.
+  void prekini() {
+    pKonec = true;
+    prekinilUporabnik_ = true;
+  }
+  bool prekinilUporabnik() const { return prekinilUporabnik_; }
 
   // ---- directories ----
   bool preveriDirektorij(TextField& edit);
@@ -205,6 +211,15 @@ class KvtState {
 
   // ---- the run's error tally ----
   void zabeleziNapako(const std::string& opis);
+  // An error escaped a task (a structure file that cannot be read, a transfer file that cannot be opened, a
+  // filter the database refuses): it is counted like zabeleziNapako, and a script run ends after the task
+  // that reported it, since a later line may rely on this one. The task still writes what it owes (log
+  // line, run-log row) before it returns.
+  void koncajSkripto(const std::string& opis) {
+    zabeleziNapako(opis);
+    skriptaKoncana_ = true;
+  }
+  bool skriptaKoncana() const { return skriptaKoncana_; }
   int napakeTeka() const { return static_cast<int>(opisiNapak_.size()); }
   const std::vector<std::string>& opisiNapak() const { return opisiNapak_; }
 
@@ -213,6 +228,8 @@ class KvtState {
   base::Env* env_;
   KvtOptions options_;
   std::vector<std::string> opisiNapak_;
+  bool prekinilUporabnik_ = false;
+  bool skriptaKoncana_ = false;
 };
 
 // Seconds of the time-of-day part of (to - from): whole days are not counted (a 25-hour run gives 3600).
