@@ -88,6 +88,12 @@ void Query::deleteVariable(const std::string& name) {
   if (impl_->vars.erase(bindKey(name)) == 0) fail("variable " + name + " is not declared");
 }
 void Query::deleteVariables() { impl_->vars.clear(); }
+
+void Query::reset() {
+  close();
+  sqlClear();
+  deleteVariables();
+}
 bool Query::hasVariable(const std::string& name) const { return impl_->vars.count(bindKey(name)) != 0; }
 
 void Query::setVariable(const std::string& name, const Value& value) {

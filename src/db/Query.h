@@ -28,6 +28,8 @@ class Query {
   void sqlAdd(const std::string& line);
   std::string sqlText() const;
   void setSql(const std::string& text);  // sqlClear() + sqlAdd(text)
+  // Ready for a new statement: closed, no SQL text, no variables (what a task does before it reuses a query).
+  void reset();
 
   // Variables. Names are matched without regard to case. Declaring a declared name again is an error.
   void declareVariable(const std::string& name, VarType type);
