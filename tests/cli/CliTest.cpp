@@ -240,4 +240,17 @@ TEST_F(CliTest, PasswordCodeThatChoosesNothingNamesTheSecretsFile) {
   EXPECT_EQ(later.err.find("OMRA_SAMPLE"), std::string::npos);
 }
 
+// Ctrl+C (counted by the signal handler) stops the run at the next processing of events: nothing more runs,
+// and the run ends as an interrupted one, not a clean one.
+TEST_F(CliTest, InterruptEndsTheRunWith130) {
+  cli::HeadlessUi::resetInterrupts();
+  cli::HeadlessUi::interrupt();
+  const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
+  cli::HeadlessUi::resetInterrupts();
+  EXPECT_EQ(o.code, cli::kExitInterrupted) << o.err;
+  EXPECT_NE(o.err.find("velaris-cli: Prekinjeno.\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("velaris-cli: interrupted: the run was stopped on request (Prekini)"), std::string::npos) << o.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select count(*) from omra.scen_t"), "0");
+}
+
 }  // namespace
