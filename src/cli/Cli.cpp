@@ -1,4 +1,4 @@
-// velaris-cli: options, settings and secrets, and one unattended run of TfmKVT.
+// velaris-cli: one unattended run of TfmKVT; start-up and the exit code come from app/Startup.h.
 #include "cli/Cli.h"
 
 #include <csignal>
