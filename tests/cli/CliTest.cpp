@@ -7,7 +7,8 @@
 #include "cli/Cli.h"
 #include "cli/HeadlessUi.h"
 #include "core/ADialogs.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -19,13 +20,14 @@ struct Outcome {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" +
-                                                     dir_.path() + "/log/\r\n");
+    testsupport::writeCp1250(
+        dir_.file("VELARIS.INI"),
+        "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" + dir_.path() + "/log/\r\n");
   }
   Outcome run(std::vector<std::string> params, bool withDatabase = true) {
     std::vector<std::string> args = {"--ini", dir_.file("VELARIS.INI"), "--secrets", dir_.file("secrets.ini")};
     if (withDatabase) {
-      if (dataDir_.empty()) dataDir_ = kvttest::servedDatabases(dir_.path());
+      if (dataDir_.empty()) dataDir_ = testsupport::servedDatabases(dir_.path());
       args.insert(args.end(), {"--data-dir", dataDir_});
     }
     args.insert(args.end(), params.begin(), params.end());
@@ -38,11 +40,11 @@ class CliTest : public ::testing::Test {
   // Each script gets a file of its own, so that several may be written before they run.
   std::string script(const std::string& text) {
     const std::string name = dir_.file("s" + std::to_string(++scripts_) + ".txt");
-    kvttest::writeFile(name, text);
+    testsupport::writeCp1250(name, text);
     return "@" + name;
   }
 
-  kvttest::TempDir dir_;
+  testsupport::TempDir dir_;
   std::string dataDir_;
   int scripts_ = 0;
 };
@@ -63,7 +65,7 @@ TEST_F(CliTest, HelpVersionAndBadOptions) {
 TEST_F(CliTest, CleanRunIsZero) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "x");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "x");
 }
 
 TEST_F(CliTest, FailuresOnTheWayGiveOne) {
@@ -79,7 +81,7 @@ TEST_F(CliTest, FailuresOnTheWayGiveOne) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
                                 "SQL \"insert into scen_t values ('after')\"\r\n")});
   EXPECT_NE(o.err.find("NAPAKA pri izvajanju: insert into no_such_table values (1)"), std::string::npos);
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "after");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "after");
 }
 
 TEST_F(CliTest, NothingRunsGivesTwo) {
@@ -100,7 +102,7 @@ TEST_F(CliTest, NothingRunsGivesTwo) {
     EXPECT_EQ(o.code, cli::kExitNothingRan) << c.why << "\n" << o.err;
     EXPECT_NE(o.err.find(c.stderrHas), std::string::npos) << c.why << "\n" << o.err;
   }
-  kvttest::writeFile(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
+  testsupport::writeCp1250(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\n")});
   EXPECT_EQ(o.code, cli::kExitNothingRan);
   EXPECT_NE(o.err.find("MASK must be 15 characters"), std::string::npos);
@@ -121,16 +123,17 @@ TEST_F(CliTest, OneLineFormConnectsAndRuns) {
 }
 
 TEST_F(CliTest, PasswordsNeverAppearInOutputLogOrSettings) {
-  kvttest::writeFile(dir_.file("secrets.ini"),
-                     "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=OMRA_SAMPLE\r\nCODE2=$\r\nPASSWORD2=SECRET2X\r\nCODE3=%\r\n"
-                     "PASSWORD3=SECRET3XX\r\nCODE4=&\r\nPASSWORD4=SECRET4XX\r\n");
+  testsupport::writeCp1250(
+      dir_.file("secrets.ini"),
+      "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=OMRA_SAMPLE\r\nCODE2=$\r\nPASSWORD2=SECRET2X\r\nCODE3=%\r\n"
+      "PASSWORD3=SECRET3XX\r\nCODE4=&\r\nPASSWORD4=SECRET4XX\r\n");
   const Outcome o = run({script("CONNECT OMRA ! SOURCE\r\nCONNECT OMRA OMRA_SAMPLE SOURCE\r\nCONNECT OMRA WRONGPW1 "
                                 "SOURCE\r\nCONNECT OMRA OMRA_SAMPLE SOURCE\r\nLARGERB\r\n")});
   EXPECT_EQ(o.code, cli::kExitErrors) << o.err;  // the wrong password
   for (const char* secret : {"OMRA_SAMPLE", "WRONGPW1", "SECRET2X"}) {
     EXPECT_EQ(o.err.find(secret), std::string::npos) << secret;
     EXPECT_EQ(o.out.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(kvttest::readBytes(dir_.file("VELARIS.INI")).find(secret), std::string::npos) << secret;
+    EXPECT_EQ(testsupport::readAll(dir_.file("VELARIS.INI")).find(secret), std::string::npos) << secret;
   }
 }
 
