@@ -1,7 +1,7 @@
 # velaris_add_test: the one way a test program is declared.
 #
 #   velaris_add_test(<name> SOURCES <files...> [LIBS <targets...>]
-#                    [SINGLE_PROCESS] [QTEST] [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value...>])
+#                    [SINGLE_PROCESS] [QTEST] [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>])
 #
 # Builds the program test_<name> from SOURCES, linked with LIBS and GoogleTest's main, with tests/ on the
 # include path and VELARIS_SOURCE_DIR (the repository root) defined. Each GoogleTest case becomes its own
@@ -47,6 +47,10 @@ function(velaris_add_test name)
     list(APPEND props TIMEOUT ${arg_TIMEOUT})
   endif()
   if(arg_ENVIRONMENT)
+    list(LENGTH arg_ENVIRONMENT n)
+    if(n GREATER 1)
+      message(FATAL_ERROR "velaris_add_test(${name}): ENVIRONMENT takes one VAR=value")
+    endif()
     list(APPEND props ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
   if(arg_SINGLE_PROCESS)
