@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the DBF fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in its own
 # build directory and runs it for a bounded time on the seed corpus. Fails when the fuzzer finds a crash.
-# Environment: VELARIS_FUZZ_BUILD (build dir, default build-fuzz), VELARIS_FUZZ_SECONDS (default 25).
+# Environment: VELARIS_FUZZ_BUILD (build dir, default build-fuzz), VELARIS_FUZZ_SECONDS (default 25),
+# VELARIS_WERROR (ON: warnings are errors, as scripts/test.sh builds).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_FUZZ_BUILD:-$root/build-fuzz}"
@@ -9,7 +10,8 @@ seconds="${VELARIS_FUZZ_SECONDS:-25}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELARIS_SANITIZE=ON -DVELARIS_FUZZ=ON -DVELARIS_TESTS=ON -DVELARIS_BENCH=OFF >/dev/null
+  -DVELARIS_SANITIZE=ON -DVELARIS_FUZZ=ON -DVELARIS_TESTS=ON -DVELARIS_BENCH=OFF \
+  -DVELARIS_WERROR="${VELARIS_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target dbf_fuzz -j 2
 
 # New inputs go to a scratch corpus; the seeds in the repository stay as they are.

@@ -8,7 +8,8 @@
 
 #include "app/Startup.h"
 #include "base/FaultEnv.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ struct Env {
 };
 
 TEST(Startup, WhereTheFilesAndTheDataDirectoryComeFrom) {
-  kvttest::TempDir dir;
+  testsupport::TempDir dir;
   // The settings file beside the program is found without regard to the case of its name.
-  kvttest::writeFile(dir.file("velaris.ini"), "[KVT]\r\n");
+  testsupport::writeCp1250(dir.file("velaris.ini"), "[KVT]\r\n");
   const std::string prog = dir.file("velaris-cli");
   const std::string d = dir.path() + "/";
   struct Case {
@@ -75,8 +76,8 @@ TEST(Startup, WhereTheFilesAndTheDataDirectoryComeFrom) {
 }
 
 TEST(Startup, HelpVersionAndBadArguments) {
-  kvttest::TempDir dir;
-  kvttest::writeFile(dir.file("broken-secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
+  testsupport::TempDir dir;
+  testsupport::writeCp1250(dir.file("broken-secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
   struct Case {
     Program program;
     std::vector<std::string> args;

@@ -9,7 +9,8 @@
 #include "base/Ini.h"
 #include "core/LoginDialog.h"
 #include "core/ScriptedUi.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ using namespace app;
 class TfmKVTTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = kvttest::servedDatabases(dir_.path());
-    kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" +
-                                                     dir_.path() + "/log/\r\n");
+    dataDir_ = testsupport::servedDatabases(dir_.path());
+    testsupport::writeCp1250(
+        dir_.file("VELARIS.INI"),
+        "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" + dir_.path() + "/log/\r\n");
   }
   std::unique_ptr<TfmKVT> make(connect::DeploymentSecrets secrets = {}) {
     core::KvtOptions o;
@@ -41,10 +43,12 @@ class TfmKVTTest : public ::testing::Test {
     return k;
   }
   std::string script(const std::string& name, const std::string& text) {
-    kvttest::writeFile(dir_.file(name), text);
+    testsupport::writeCp1250(dir_.file(name), text);
     return "@" + dir_.file(name);
   }
-  std::string q(const std::string& alias, const std::string& sql) { return kvttest::sql(dataDir_, alias, sql); }
+  std::string q(const std::string& alias, const std::string& sql) {
+    return testsupport::sql(dataDir_, alias, sql);
+  }
 
   // Transfer files prepared on SOURCE for a refresh on MULTI: the general tables PR170DK0 (one tax rate) and
   // KR031ORG (one department) from the sample structure files, and the code lists (none). With
@@ -63,7 +67,7 @@ class TfmKVTTest : public ::testing::Test {
     auto k = start({script("prepare.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nPREPARE PR170DK0,KR031ORG,SKS\r\n")});
     ASSERT_EQ(k->opisiNapak(), std::vector<std::string>{});
     if (numberingGivesZero)
-      kvttest::writeFile(kvt + "PR170DK0.str",
+      testsupport::writeCp1250(kvt + "PR170DK0.str",
                          "TABELA=OMRA.PR170DK0\r\nKLJUC=CODE_170 VARCHAR2\r\n"
                          "AUTO=SIFRA170 select nvl(max(sifra170),0)*0 naslednji from omra.pr170dk0\r\nSTRUKTURA\r\n"
                          "SIFRA170,,INTEGER,10,0,,,\r\nCODE_170,,VARCHAR2,10,,,,\r\nDESC_170,U,VARCHAR2,60,,,,\r\n"
@@ -74,7 +78,7 @@ class TfmKVTTest : public ::testing::Test {
       "CONNECT OMRA OMRA_SAMPLE MULTI\r\nREFRESH PR170DK0,KR031ORG\r\nSQL \"insert into scen_t values ('after')\"\r\n"
       "REFRESH SKS\r\n";
 
-  kvttest::TempDir dir_;
+  testsupport::TempDir dir_;
   core::ScriptedUi ui_;
   std::string dataDir_;
 };
@@ -174,9 +178,10 @@ TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
 TEST_F(TfmKVTTest, ReplikacijaSwitchesTheDirectoriesAndLoadsTheLastRefreshes) {
   q("SOURCE", "insert into ardo_util.ardo_kvt (datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt) values "
               "(to_date('02.01.2026 10:20','DD.MM.YYYY HH24:MI'),'OMRA','SKS','N',3)");
-  kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_REPL_SAVE_DIR=" + dir_.path() + "/r/\r\nCURR_REPL_DIR_LOG=" +
-                                                   dir_.path() + "/rl/\r\nCURR_SAVE_DIR=" + dir_.path() + "/\r\n" +
-                                                   "CURR_DIR_LOG=" + dir_.path() + "/\r\n");
+  testsupport::writeCp1250(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_REPL_SAVE_DIR=" + dir_.path() +
+                                                         "/r/\r\nCURR_REPL_DIR_LOG=" + dir_.path() +
+                                                         "/rl/\r\nCURR_SAVE_DIR=" + dir_.path() + "/\r\n" +
+                                                         "CURR_DIR_LOG=" + dir_.path() + "/\r\n");
   auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREPLIKACIJA\r\n")});
   EXPECT_TRUE(k->p_replikacija);
   EXPECT_EQ(k->currSaveDir, dir_.path() + "/r/");
@@ -189,9 +194,9 @@ TEST_F(TfmKVTTest, SavingSettingsAfterALoginNeverStoresThePassword) {
   k->FormCreate({});
   k->currUser = "OMRA";
   k->currServer = "SOURCE";
-  k->currPassword = kvttest::kOmraPassword;
+  k->currPassword = testsupport::kOmraPassword;
   ui_.onLogin = [](core::LoginDialog& dlg) {
-    dlg.edPassword.setText(kvttest::kOmraPassword);
+    dlg.edPassword.setText(testsupport::kOmraPassword);
     dlg.cbShraniNastavitev.setChecked(true);
     dlg.btConnectClick();
   };
@@ -203,7 +208,8 @@ TEST_F(TfmKVTTest, SavingSettingsAfterALoginNeverStoresThePassword) {
   EXPECT_EQ(ini.readString("KVT", "CURR_USER"), "OMRA");
   EXPECT_EQ(ini.readString("KVT", "CURR_SERVER"), "SOURCE");
   EXPECT_EQ(ini.readString("KVT", "CURR_PASSWORD"), "xxxxx");
-  EXPECT_EQ(kvttest::readBytes(dir_.file("VELARIS.INI")).find(kvttest::kOmraPassword), std::string::npos);
+  EXPECT_EQ(testsupport::readAll(dir_.file("VELARIS.INI")).find(testsupport::kOmraPassword),
+            std::string::npos);
   EXPECT_EQ(k->currUserAsOmra, "OMRA");  // group 3 of an interactive run
   EXPECT_TRUE(k->mmOsvezevanje.enabled());
 }
@@ -225,7 +231,7 @@ TEST_F(TfmKVTTest, SettingsPageSaveChecksDirectoriesAndWritesBack) {
 }
 
 TEST_F(TfmKVTTest, SeveralInstallationsWithoutAListAreReportedNotRunSilently) {
-  kvttest::writeFile(dir_.file("vecInstalacij"), "SOURCE=TRUE\r\nMULTI=TRUE\r\n");
+  testsupport::writeCp1250(dir_.file("vecInstalacij"), "SOURCE=TRUE\r\nMULTI=TRUE\r\n");
   auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
   EXPECT_TRUE(ui_.shown("Ni instalacij v ARDO_UTIL.ARDO_INSTALATIONS: skripta se ni izvedla."));
   EXPECT_EQ(k->napakeTeka(), 1);
@@ -328,7 +334,7 @@ TEST_F(TfmKVTTest, AnErrorThatEscapesATaskEndsTheScript) {
 }
 
 TEST_F(TfmKVTTest, AnErrorEndsTheScriptForEveryLaterInstallation) {
-  kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
+  testsupport::writeCp1250(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
   auto k = make();
   k->FormCreate({script("MU_s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"insert into scen_t values (user)\"\r\n"
                                     "SQL \"insert into scen_t values ('second')\"\r\n")});
@@ -346,7 +352,7 @@ TEST_F(TfmKVTTest, AnErrorEndsTheScriptForEveryLaterInstallation) {
 }
 
 TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {
-  kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
+  testsupport::writeCp1250(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
   auto k = start({script("MU_s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"insert into scen_t values (user)\"\r\n")});
   EXPECT_TRUE(k->zaprto());
   EXPECT_EQ(k->napakeTeka(), 0);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/FaultEnv.h"
-#include "base/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ base::OpenOptions rw(base::FileLock lock = base::FileLock::Exclusive) {
 }
 
 TEST(Env, ReadWriteAtOffsetsAndSequentially) {
-  testutil::TempDir tmp;
+  testsupport::TempDir tmp;
   base::Env* env = base::Env::defaultEnv();
   std::unique_ptr<base::File> f;
   ASSERT_TRUE(env->openFile(tmp.file("a"), createRw(), &f).ok());
@@ -60,7 +60,7 @@ TEST(Env, ReadWriteAtOffsetsAndSequentially) {
 }
 
 TEST(Env, ExclusiveLockRefusesASecondOpener) {
-  testutil::TempDir tmp;
+  testsupport::TempDir tmp;
   base::Env* env = base::Env::defaultEnv();
   std::unique_ptr<base::File> first, second;
   ASSERT_TRUE(env->openFile(tmp.file("t"), createRw(base::FileLock::Exclusive), &first).ok());
@@ -74,7 +74,7 @@ TEST(Env, ExclusiveLockRefusesASecondOpener) {
 }
 
 TEST(FaultEnv, DiskFullStoresWhatFitsThenFails) {
-  testutil::TempDir tmp;
+  testsupport::TempDir tmp;
   base::FaultEnv env;
   std::unique_ptr<base::File> f;
   ASSERT_TRUE(env.openFile(tmp.file("a"), createRw(), &f).ok());
@@ -83,13 +83,13 @@ TEST(FaultEnv, DiskFullStoresWhatFitsThenFails) {
   base::Status s = f->write("67890", 5);
   EXPECT_TRUE(s.isNoSpace()) << s.message();
   f.reset();
-  EXPECT_EQ(testutil::readAll(tmp.file("a")), "1234567");
+  EXPECT_EQ(testsupport::readAll(tmp.file("a")), "1234567");
   EXPECT_EQ(env.bytesWritten(), 7u);
 }
 
 TEST(FaultEnv, InjectedFailures) {
-  testutil::TempDir tmp;
-  testutil::writeAll(tmp.file("a"), "abc");
+  testsupport::TempDir tmp;
+  testsupport::writeAll(tmp.file("a"), "abc");
   base::FaultEnv env;
   std::unique_ptr<base::File> f;
 

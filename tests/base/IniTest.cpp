@@ -4,7 +4,7 @@
 
 #include "base/FaultEnv.h"
 #include "base/Ini.h"
-#include "base/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ const char* const kSample =
 class IniTest : public ::testing::Test {
  protected:
   std::string path() const { return tmp_.file("VELARIS.INI"); }
-  testutil::TempDir tmp_;
+  testsupport::TempDir tmp_;
 };
 
 TEST_F(IniTest, ReadsWithWindowsSemantics) {
-  testutil::writeAll(path(), kSample);
+  testsupport::writeAll(path(), kSample);
   base::IniFile ini(path());
   ASSERT_TRUE(ini.load());
   struct Case {
@@ -51,7 +51,7 @@ TEST_F(IniTest, ReadsWithWindowsSemantics) {
 }
 
 TEST_F(IniTest, WriteBackKeepsEverythingElse) {
-  testutil::writeAll(path(), kSample);
+  testsupport::writeAll(path(), kSample);
   base::IniFile ini(path());
   ASSERT_TRUE(ini.load());
   ini.writeString("baza", "USER", "ravido");
@@ -59,7 +59,7 @@ TEST_F(IniTest, WriteBackKeepsEverythingElse) {
   ini.writeString("Novo", "Kljuc", "v");
   ini.eraseKey("Splosno", "Avto");
   ASSERT_TRUE(ini.save());
-  EXPECT_EQ(testutil::readAll(path()),
+  EXPECT_EQ(testsupport::readAll(path()),
             "; settings\r\n"
             "[Splosno]\r\n"
             "Pot=C:\\prenos\\\r\n"
@@ -83,7 +83,11 @@ TEST_F(IniTest, MissingFileIsEmptyAndCodePageIsWindows1250OnDisk) {
   EXPECT_TRUE(ini.sections().empty());
   ini.writeString("Šifre", "Čas", "žep");
   ASSERT_TRUE(ini.save());
-  EXPECT_EQ(testutil::readAll(path()), "[\x8A" "ifre]\r\n\xC8" "as=\x9E" "ep\r\n");
+  EXPECT_EQ(testsupport::readAll(path()),
+            "[\x8A"
+            "ifre]\r\n\xC8"
+            "as=\x9E"
+            "ep\r\n");
   base::IniFile again(path());
   ASSERT_TRUE(again.load());
   EXPECT_EQ(again.readString("ŠIFRE", "Čas"), "žep");
@@ -91,7 +95,7 @@ TEST_F(IniTest, MissingFileIsEmptyAndCodePageIsWindows1250OnDisk) {
 }
 
 TEST_F(IniTest, FailuresAreReported) {
-  testutil::writeAll(path(), "[A]\r\nk=old\r\n");
+  testsupport::writeAll(path(), "[A]\r\nk=old\r\n");
   base::FaultEnv env;
   base::IniFile ini(path(), &env);
   ASSERT_TRUE(ini.load());
@@ -105,8 +109,8 @@ TEST_F(IniTest, FailuresAreReported) {
   env.setWriteLimit(std::nullopt);
   env.setFailSync(true);
   EXPECT_FALSE(ini.save());
-  EXPECT_EQ(testutil::readAll(path()), "[A]\r\nk=old\r\n");  // the old file is intact after each failure
-  EXPECT_FALSE(testutil::readAll(path() + ".tmp").size());
+  EXPECT_EQ(testsupport::readAll(path()), "[A]\r\nk=old\r\n");  // the old file is intact after each failure
+  EXPECT_FALSE(testsupport::readAll(path() + ".tmp").size());
 
   env.setFailSync(false);
   env.setFailOpens(true);

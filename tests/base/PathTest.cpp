@@ -7,7 +7,7 @@
 #include "base/Env.h"
 #include "base/FaultEnv.h"
 #include "base/Path.h"
-#include "base/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ TEST(Path, TextForms) {
 }
 
 TEST(Path, FindFileNoCasePrefersExactName) {
-  testutil::TempDir tmp;
-  testutil::writeAll(tmp.file("KG000SS0.DBF"), "x");
-  testutil::writeAll(tmp.file("Both.txt"), "x");
-  testutil::writeAll(tmp.file("BOTH.TXT"), "x");
+  testsupport::TempDir tmp;
+  testsupport::writeAll(tmp.file("KG000SS0.DBF"), "x");
+  testsupport::writeAll(tmp.file("Both.txt"), "x");
+  testsupport::writeAll(tmp.file("BOTH.TXT"), "x");
   EXPECT_EQ(base::findFileNoCase(tmp.path(), "kg000ss0.dbf"), "KG000SS0.DBF");
   EXPECT_EQ(base::findFileNoCase(tmp.path(), "BOTH.TXT"), "BOTH.TXT");
   EXPECT_EQ(base::findFileNoCase(tmp.path(), "Both.txt"), "Both.txt");
@@ -51,9 +51,9 @@ TEST(Path, FindFileNoCasePrefersExactName) {
 }
 
 TEST(Path, ResolveNoCaseWalksEveryComponent) {
-  testutil::TempDir tmp;
+  testsupport::TempDir tmp;
   ASSERT_TRUE(base::makeDirs(tmp.path() + "/Prenos/.local/Rezultati"));
-  testutil::writeAll(tmp.path() + "/Prenos/.local/Rezultati/SKS.rez", "x");
+  testsupport::writeAll(tmp.path() + "/Prenos/.local/Rezultati/SKS.rez", "x");
   EXPECT_EQ(base::resolveNoCase(tmp.path() + "\\prenos\\.LOCAL\\rezultati\\sks.REZ"),
             tmp.path() + "/Prenos/.local/Rezultati/SKS.rez");
   // A missing component keeps itself and the rest as given.
@@ -65,11 +65,11 @@ TEST(Path, ResolveNoCaseWalksEveryComponent) {
 }
 
 TEST(Path, MakeDirsCreatesParentsAndReportsFailure) {
-  testutil::TempDir tmp;
+  testsupport::TempDir tmp;
   EXPECT_TRUE(base::makeDirs(tmp.path() + "/a/b/c/"));
   EXPECT_TRUE(base::dirExists(tmp.path() + "/a/b/c"));
   EXPECT_TRUE(base::makeDirs(tmp.path() + "/a/b"));  // existing is fine
-  testutil::writeAll(tmp.file("file"), "x");
+  testsupport::writeAll(tmp.file("file"), "x");
   EXPECT_FALSE(base::makeDirs(tmp.path() + "/file/sub"));
   EXPECT_FALSE(base::makeDirs(""));
 }

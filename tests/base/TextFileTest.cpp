@@ -5,14 +5,14 @@
 
 #include "base/Env.h"
 #include "base/FaultEnv.h"
-#include "base/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using base::TextFileWriter;
 
 TEST(TextFileWriter, WritesWindows1250LinesWithCrLfAndMakesMissingDirectories) {
-  testutil::TempDir dir;
+  testsupport::TempDir dir;
   TextFileWriter w(*base::Env::defaultEnv());
   const std::string path = dir.path() + "/rezultati/sub/SKS.rez";
   ASSERT_TRUE(w.open(path).ok());
@@ -21,25 +21,25 @@ TEST(TextFileWriter, WritesWindows1250LinesWithCrLfAndMakesMissingDirectories) {
   w.line(std::string(70000, 'x'));  // past one block: written in the middle of the run
   EXPECT_EQ(w.lines(), 3);
   ASSERT_TRUE(w.close().ok());
-  EXPECT_EQ(testutil::readAll(path), "Skupni \x8A" "ifranti\r\n\r\n" + std::string(70000, 'x') + "\r\n");
+  EXPECT_EQ(testsupport::readAll(path), "Skupni \x8A" "ifranti\r\n\r\n" + std::string(70000, 'x') + "\r\n");
 }
 
 TEST(TextFileWriter, TruncatesOrAppendsAndFindsTheFileInAnyCase) {
-  testutil::TempDir dir;
-  testutil::writeAll(dir.file("ARDO_SYS.LOG"), "old\r\n");
+  testsupport::TempDir dir;
+  testsupport::writeAll(dir.file("ARDO_SYS.LOG"), "old\r\n");
   TextFileWriter w(*base::Env::defaultEnv());
   ASSERT_TRUE(w.open(dir.file("ardo_sys.log"), TextFileWriter::Mode::Append).ok());
   w.line("new");
   ASSERT_TRUE(w.close().ok());
-  EXPECT_EQ(testutil::readAll(dir.file("ARDO_SYS.LOG")), "old\r\nnew\r\n");
+  EXPECT_EQ(testsupport::readAll(dir.file("ARDO_SYS.LOG")), "old\r\nnew\r\n");
   ASSERT_TRUE(base::writeTextFile(*base::Env::defaultEnv(), dir.file("ARDO_SYS.LOG"), {"only"}).ok());
-  EXPECT_EQ(testutil::readAll(dir.file("ARDO_SYS.LOG")), "only\r\n");
+  EXPECT_EQ(testsupport::readAll(dir.file("ARDO_SYS.LOG")), "only\r\n");
 }
 
 // Every failure is returned, sticks, and never throws: a full disk in the middle, a read-only disk at the
 // start, and a directory that cannot be made.
 TEST(TextFileWriter, ReportsEveryFault) {
-  testutil::TempDir dir;
+  testsupport::TempDir dir;
   struct Case {
     const char* name;
     void (*arrange)(base::FaultEnv&);
@@ -51,7 +51,7 @@ TEST(TextFileWriter, ReportsEveryFault) {
       {"failed open", [](base::FaultEnv& f) { f.setFailOpens(true); }, dir.file("c.rez"), true},
       {"directory blocked by a file", [](base::FaultEnv&) {}, dir.file("blocker/x.rez"), true},
   };
-  testutil::writeAll(dir.file("blocker"), "a file, not a directory");
+  testsupport::writeAll(dir.file("blocker"), "a file, not a directory");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     base::FaultEnv env;

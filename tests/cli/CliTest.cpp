@@ -11,7 +11,8 @@
 #include "connect/Secrets.h"
 #include "connect/aKript.h"
 #include "core/ADialogs.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,13 +24,14 @@ struct Outcome {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" +
-                                                     dir_.path() + "/log/\r\n");
+    testsupport::writeCp1250(
+        dir_.file("VELARIS.INI"),
+        "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" + dir_.path() + "/log/\r\n");
   }
   Outcome run(std::vector<std::string> params, bool withDatabase = true) {
     std::vector<std::string> args = {"--ini", dir_.file("VELARIS.INI"), "--secrets", dir_.file("secrets.ini")};
     if (withDatabase) {
-      if (dataDir_.empty()) dataDir_ = kvttest::servedDatabases(dir_.path());
+      if (dataDir_.empty()) dataDir_ = testsupport::servedDatabases(dir_.path());
       args.insert(args.end(), {"--data-dir", dataDir_});
     }
     args.insert(args.end(), params.begin(), params.end());
@@ -42,11 +44,11 @@ class CliTest : public ::testing::Test {
   // Each script gets a file of its own, so that several may be written before they run.
   std::string script(const std::string& text) {
     const std::string name = dir_.file("s" + std::to_string(++scripts_) + ".txt");
-    kvttest::writeFile(name, text);
+    testsupport::writeCp1250(name, text);
     return "@" + name;
   }
 
-  kvttest::TempDir dir_;
+  testsupport::TempDir dir_;
   std::string dataDir_;
   int scripts_ = 0;
 };
@@ -67,7 +69,7 @@ TEST_F(CliTest, HelpVersionAndBadOptions) {
 TEST_F(CliTest, CleanRunIsZero) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "x");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "x");
 }
 
 TEST_F(CliTest, FailuresOnTheWayGiveOne) {
@@ -83,7 +85,7 @@ TEST_F(CliTest, FailuresOnTheWayGiveOne) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
                                 "SQL \"insert into scen_t values ('after')\"\r\n")});
   EXPECT_NE(o.err.find("NAPAKA pri izvajanju: insert into no_such_table values (1)"), std::string::npos);
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "after");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "after");
 }
 
 TEST_F(CliTest, NothingRunsGivesTwo) {
@@ -104,7 +106,7 @@ TEST_F(CliTest, NothingRunsGivesTwo) {
     EXPECT_EQ(o.code, cli::kExitNothingRan) << c.why << "\n" << o.err;
     EXPECT_NE(o.err.find(c.stderrHas), std::string::npos) << c.why << "\n" << o.err;
   }
-  kvttest::writeFile(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
+  testsupport::writeCp1250(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=short\r\n");
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\n")});
   EXPECT_EQ(o.code, cli::kExitNothingRan);
   EXPECT_NE(o.err.find("MASK must be 15 characters"), std::string::npos);
@@ -125,16 +127,17 @@ TEST_F(CliTest, OneLineFormConnectsAndRuns) {
 }
 
 TEST_F(CliTest, PasswordsNeverAppearInOutputLogOrSettings) {
-  kvttest::writeFile(dir_.file("secrets.ini"),
-                     "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=OMRA_SAMPLE\r\nCODE2=$\r\nPASSWORD2=SECRET2X\r\nCODE3=%\r\n"
-                     "PASSWORD3=SECRET3XX\r\nCODE4=&\r\nPASSWORD4=SECRET4XX\r\n");
+  testsupport::writeCp1250(
+      dir_.file("secrets.ini"),
+      "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=OMRA_SAMPLE\r\nCODE2=$\r\nPASSWORD2=SECRET2X\r\nCODE3=%\r\n"
+      "PASSWORD3=SECRET3XX\r\nCODE4=&\r\nPASSWORD4=SECRET4XX\r\n");
   const Outcome o = run({script("CONNECT OMRA ! SOURCE\r\nCONNECT OMRA OMRA_SAMPLE SOURCE\r\nCONNECT OMRA WRONGPW1 "
                                 "SOURCE\r\nCONNECT OMRA OMRA_SAMPLE SOURCE\r\nLARGERB\r\n")});
   EXPECT_EQ(o.code, cli::kExitErrors) << o.err;  // the wrong password
   for (const char* secret : {"OMRA_SAMPLE", "WRONGPW1", "SECRET2X"}) {
     EXPECT_EQ(o.err.find(secret), std::string::npos) << secret;
     EXPECT_EQ(o.out.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(kvttest::readBytes(dir_.file("VELARIS.INI")).find(secret), std::string::npos) << secret;
+    EXPECT_EQ(testsupport::readAll(dir_.file("VELARIS.INI")).find(secret), std::string::npos) << secret;
   }
 }
 
@@ -165,10 +168,10 @@ TEST_F(CliTest, ScriptWithAByteOrderMarkIsReadAsUtf8) {
                                            "SQL \"insert into scen_t values ('\xC5\xA0ola')\"\r\n";
   const Outcome o = run({"@" + name});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "Šola");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "Šola");
   const Outcome o2 = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('Čas')\"\r\n")});
   EXPECT_EQ(o2.code, cli::kExitClean) << o2.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t order by kdo"), "Čas|Šola");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t order by kdo"), "Čas|Šola");
 }
 
 // A line of a megabyte runs whole but is echoed cut, with a mark saying how long it was.
@@ -176,7 +179,7 @@ TEST_F(CliTest, LongLinesAreEchoedCutAndRunWhole) {
   const std::string stavek = "insert into scen_t values ('long')" + std::string(1 << 20, ' ');
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"" + stavek + "\"\r\n")});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err.substr(0, 2000);
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "long");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "long");
   EXPECT_LT(o.err.size(), 4000u);
   EXPECT_NE(o.err.find("… [cut, " + std::to_string(stavek.size() + 6) + " characters]"), std::string::npos)
       << o.err.substr(0, 2000);
@@ -200,15 +203,15 @@ TEST_F(CliTest, StoredPasswordLogsInWithoutAConnectLine) {
   connect::KriptKljuc key;
   key.maska = "Qw3#xZ9!mK2@pL7";
   key.odmiki = {5, -3, 12, 0, 7, -1, 20, 3, -8, 15, 1, 9, -5, 30, 2};
-  kvttest::writeFile(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=\"Qw3#xZ9!mK2@pL7\"\r\n"
+  testsupport::writeCp1250(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=\"Qw3#xZ9!mK2@pL7\"\r\n"
                                                "OFFSETS=5,-3,12,0,7,-1,20,3,-8,15,1,9,-5,30,2\r\n");
-  kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_USER=OMRA\r\nCURR_SERVER=SOURCE\r\nCURR_SAVE_DIR=" +
+  testsupport::writeCp1250(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_USER=OMRA\r\nCURR_SERVER=SOURCE\r\nCURR_SAVE_DIR=" +
                                                    dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" + dir_.path() +
                                                    "/log/\r\n[VELARIS]\r\nCURR_SHRANI=ECM1\r\n");
-  connect::TKript(key, dir_.file("VELARIS.INI")).shraniGeslo("SOURCE", "OMRA", "", kvttest::kOmraPassword);
+  connect::TKript(key, dir_.file("VELARIS.INI")).shraniGeslo("SOURCE", "OMRA", "", testsupport::kOmraPassword);
   const Outcome o = run({script("SQL \"insert into scen_t values ('stored')\"\r\n")});
   EXPECT_EQ(o.code, cli::kExitClean) << o.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "stored");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "stored");
 
   // The same stored entry without the secrets file: the message says where the file was looked for.
   std::filesystem::remove(dir_.file("secrets.ini"));
@@ -226,7 +229,7 @@ TEST_F(CliTest, PasswordCodeThatChoosesNothingNamesTheSecretsFile) {
                        dir_.file("secrets.ini") + ")"),
             std::string::npos)
       << o.err;
-  kvttest::writeFile(dir_.file("secrets.ini"),
+  testsupport::writeCp1250(dir_.file("secrets.ini"),
                      "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=P1XX\r\nCODE2=$\r\nPASSWORD2=P2XX\r\nCODE3=%\r\n"
                      "PASSWORD3=P3XX\r\nCODE4=&\r\nPASSWORD4=P4XX\r\n");
   const Outcome later = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nCONNECT OMRA x SOURCE\r\n"
@@ -236,7 +239,7 @@ TEST_F(CliTest, PasswordCodeThatChoosesNothingNamesTheSecretsFile) {
                            ") and no password is stored for that user; the previous login's password is used"),
             std::string::npos)
       << later.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "again");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "again");
   EXPECT_EQ(later.err.find("OMRA_SAMPLE"), std::string::npos);
 }
 
@@ -250,7 +253,7 @@ TEST_F(CliTest, InterruptEndsTheRunWith130) {
   EXPECT_EQ(o.code, cli::kExitInterrupted) << o.err;
   EXPECT_NE(o.err.find("velaris-cli: Prekinjeno.\n"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("velaris-cli: interrupted: the run was stopped on request (Prekini)"), std::string::npos) << o.err;
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select count(*) from omra.scen_t"), "0");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select count(*) from omra.scen_t"), "0");
 }
 
 }  // namespace

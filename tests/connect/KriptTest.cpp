@@ -9,6 +9,7 @@
 #include "connect/Secrets.h"
 #include "connect/aKript.h"
 #include "connect/connOn.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,19 +26,15 @@ KriptKljuc testniKljuc() {
 class KriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velaris_kript_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = tmp_.path();
     ini_ = (dir_ / "VELARIS.INI").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string fileText() {
     std::ifstream in(ini_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  testsupport::TempDir tmp_;
   std::filesystem::path dir_;
   std::string ini_;
 };

@@ -9,7 +9,8 @@
 #include "base/Ini.h"
 #include "core/KvtState.h"
 #include "core/ScriptedUi.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -24,14 +25,14 @@ class KvtStateTest : public ::testing::Test {
     o.iniPath = dir_.file("VELARIS.INI");
     o.workDir = dir_.path();
     if (withDatabase) {
-      dataDir_ = kvttest::servedDatabases(dir_.path());
+      dataDir_ = testsupport::servedDatabases(dir_.path());
       o.database.dataDir = dataDir_;
       o.database.syncEveryCommit = false;
     }
     return o;
   }
   void connect(KvtState& k, const std::string& alias = "SOURCE", const std::string& user = "OMRA",
-               const std::string& password = kvttest::kOmraPassword) {
+               const std::string& password = testsupport::kOmraPassword) {
     k.osOracle.logonUsername = user;
     k.osOracle.logonPassword = password;
     k.osOracle.logonDatabase = alias;
@@ -40,7 +41,7 @@ class KvtStateTest : public ::testing::Test {
     k.currServer = alias;
   }
 
-  kvttest::TempDir dir_;
+  testsupport::TempDir dir_;
   base::FaultEnv env_;
   ScriptedUi ui_;
   std::string dataDir_;
@@ -55,17 +56,19 @@ TEST_F(KvtStateTest, RunLogRowCarriesUserKindMarkAndDuration) {
   env_.setClock(base::DateTime{2026, 3, 2, 11, 0, 5});  // 25 hours and 5 seconds later
   k.shranivARDOKVT("SKS", "N");
   k.shranivARDOKVT("SKS", "D");
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE",
-                         "select user_kvt||','||vrstakvt||','||napakekvt||','||izvajakvt from ardo_util.ardo_kvt "
-                         "order by napakekvt desc"),
+  EXPECT_EQ(testsupport::sql(
+                dataDir_, "SOURCE",
+                "select user_kvt||','||vrstakvt||','||napakekvt||','||izvajakvt from ardo_util.ardo_kvt "
+                "order by napakekvt desc"),
             "OMRA,SKS,N,3605|OMRA,SKS,D,3605");
   EXPECT_EQ(k.napakeTeka(), 1);  // the mark "D" is an error of the run
   // The row's date is the server's time cut to whole minutes.
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select to_char(datumkvt,'SS') from ardo_util.ardo_kvt"), "00|00");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select to_char(datumkvt,'SS') from ardo_util.ardo_kvt"),
+            "00|00");
 
   k.p_kvtShrani = false;  // the table was not readable at login: no rows, no message
   k.shranivARDOKVT("OBR", "N");
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select count(*) from ardo_util.ardo_kvt"), "2");
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", "select count(*) from ardo_util.ardo_kvt"), "2");
   EXPECT_TRUE(ui_.events.empty());
 }
 
@@ -76,9 +79,10 @@ TEST_F(KvtStateTest, LastRefreshListTakesTheLastCleanRunOfEachKind) {
                              "05.02.2026 08:00|OBR|D", "06.02.2026 07:15|t1|N"}) {
     const std::string v = values;
     const std::string datum = v.substr(0, 16), vrsta = v.substr(17, v.find('|', 17) - 17), mark = v.substr(v.size() - 1);
-    kvttest::sql(dataDir_, "SOURCE",
-                 "insert into ardo_util.ardo_kvt (datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt) values "
-                 "(to_date('" + datum + "','DD.MM.YYYY HH24:MI'),'X','" + vrsta + "','" + mark + "',1)");
+    testsupport::sql(dataDir_, "SOURCE",
+                     "insert into ardo_util.ardo_kvt (datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt) values "
+                     "(to_date('" +
+                         datum + "','DD.MM.YYYY HH24:MI'),'X','" + vrsta + "','" + mark + "',1)");
   }
   k.naloziZadnjeOsvezitve();  // p_kvtShrani is false: nothing
   EXPECT_EQ(k.najdizadnjiRefresh("SKS"), "1.1.1900");
@@ -119,7 +123,8 @@ TEST_F(KvtStateTest, InstallationsAreLoadedInOrderAndTheUserNameIsBound) {
 TEST_F(KvtStateTest, MarkerFileDecidesSeveralInstallations) {
   KvtState k(ui_, options(false));
   EXPECT_FALSE(k.aliJeVecInstacijNaTrenutniInstanci("MULTI"));  // no marker file: one installation
-  kvttest::writeFile(dir_.file("VECINSTALACIJ"), "multi=true\r\nTRUEBASE=FALSE\r\nB1=no\r\nB1=TRUE\r\nx=1\r\n");
+  testsupport::writeCp1250(dir_.file("VECINSTALACIJ"),
+                           "multi=true\r\nTRUEBASE=FALSE\r\nB1=no\r\nB1=TRUE\r\nx=1\r\n");
   const std::pair<const char*, bool> cases[] = {
       {"MULTI", true},  {"multi", true}, {"TRUEBASE", true},  // "TRUE" anywhere in the line counts
       {"B1", false},                                           // the first matching line decides
@@ -134,18 +139,18 @@ TEST_F(KvtStateTest, TriggersSwitchOnlyInReplicationMode) {
   connect(k);
   const std::string statusSql =
       "select status from dba_triggers where table_owner='OMRA' and table_name='KA061GRP' order by trigger_name";
-  const std::string before = kvttest::sql(dataDir_, "SOURCE", statusSql);
+  const std::string before = testsupport::sql(dataDir_, "SOURCE", statusSql);
   ASSERT_NE(before.find("ENABLED"), std::string::npos) << "the served schema has triggers on OMRA.KA061GRP";
   k.preklopiTrigerje("OMRA", "KA061GRP", "DISABLE");
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", statusSql), before);
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", statusSql), before);
   k.p_replikacija = true;
   k.preklopiTrigerje("OMRA", "KA061GRP", "DISABLE");
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", statusSql).find("ENABLED"), std::string::npos);
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", statusSql).find("ENABLED"), std::string::npos);
   k.preklopiTrigerje("OMRA", "KA061GRP", "ENABLE");
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", statusSql), before);
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", statusSql), before);
   k.preklopiTrigerje("OMRA", "NO_SUCH_TABLE", "DISABLE");  // no triggers: nothing to do
   k.preklopiTrigerje("OMRA' or 'a'='a", "KA061GRP", "DISABLE");  // bound: matches nothing
-  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", statusSql), before);
+  EXPECT_EQ(testsupport::sql(dataDir_, "SOURCE", statusSql), before);
   EXPECT_THROW(k.preklopiTrigerje("OMRA", "KA061GRP", "DROP"), std::invalid_argument);
   EXPECT_TRUE(ui_.events.empty());
 }
@@ -182,13 +187,13 @@ TEST_F(KvtStateTest, LogFileIsAppendedInCp1250WithCrLfAndNamedByMode) {
   k.meDyn.clear();
   k.meDyn.add("druga");
   k.DajVLog();
-  EXPECT_EQ(kvttest::readBytes(dir_.file("log/ARDO_SYS.LOG")),
+  EXPECT_EQ(testsupport::readAll(dir_.file("log/ARDO_SYS.LOG")),
             "13.12.2026  REFRESH: OMRA  OMRA.KA000HED  INS:1  UPD:  ERR:\r\n\x8A"
             "ifrant \xE8\x9A\x9E\r\ndruga\r\n");
   k.currMoreInstall = true;
   k.currUserAsOmra = "OMRA2";
   k.DajVLog();
-  EXPECT_EQ(kvttest::readBytes(dir_.file("log/KVT_OMRA2.LOG")), "druga\r\n");
+  EXPECT_EQ(testsupport::readAll(dir_.file("log/KVT_OMRA2.LOG")), "druga\r\n");
   EXPECT_TRUE(ui_.events.empty());
   EXPECT_EQ(k.napakeTeka(), 0);
 }
@@ -233,13 +238,14 @@ TEST_F(KvtStateTest, LogFileNameIsTheDirectoryTextFollowedByTheName) {
   k.currDirLog = dir_.path() + "/run";
   k.meDyn.add("x");
   k.DajVLog();
-  EXPECT_EQ(kvttest::readBytes(dir_.file("runARDO_SYS.LOG")), "x\r\n");
+  EXPECT_EQ(testsupport::readAll(dir_.file("runARDO_SYS.LOG")), "x\r\n");
 }
 
 TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
-  kvttest::writeFile(dir_.file("VELARIS.INI"),
-                     "[KVT]\r\nCURR_SAVE_DIR=c:\\kvt\\\r\nCURR_DIR_LOG=c:\\log\\\r\nCURR_REPL_SAVE_DIR=r\\\r\n"
-                     "CURR_REPL_DIR_LOG=rl\\\r\nCURR_REPLIKACIJA=\r\nCURR_SAMO_PREVERJANJE=D\r\n[OTHER]\r\nK=V\r\n");
+  testsupport::writeCp1250(
+      dir_.file("VELARIS.INI"),
+      "[KVT]\r\nCURR_SAVE_DIR=c:\\kvt\\\r\nCURR_DIR_LOG=c:\\log\\\r\nCURR_REPL_SAVE_DIR=r\\\r\n"
+      "CURR_REPL_DIR_LOG=rl\\\r\nCURR_REPLIKACIJA=\r\nCURR_SAMO_PREVERJANJE=D\r\n[OTHER]\r\nK=V\r\n");
   KvtState k(ui_, options(false));
   k.preberiNastavitveIzDatoteke();
   EXPECT_EQ(k.currSaveDir, "r\\");
@@ -256,7 +262,7 @@ TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
   ASSERT_TRUE(ini.load());
   EXPECT_EQ(ini.readString("KVT", "CURR_SAVE_DIR"), "r\\");  // the replication directories, as shown
   EXPECT_EQ(ini.readString("OTHER", "K"), "V");
-  EXPECT_EQ(kvttest::readBytes(dir_.file("VELARIS.INI")).find("Tajno123"), std::string::npos);
+  EXPECT_EQ(testsupport::readAll(dir_.file("VELARIS.INI")).find("Tajno123"), std::string::npos);
 
   env_.setReadOnly(true);
   EXPECT_FALSE(k.ShraniNastavitev());
@@ -315,7 +321,7 @@ TEST_F(KvtStateTest, OdpriDbfFindsTheFileInAnyCaseAndReportsAMissingOne) {
 
 TEST_F(KvtStateTest, ResultReviewShowsTheFileOrSendsToAnEditor) {
   KvtState k(ui_, options(false));
-  kvttest::writeFile(dir_.file("SKS.rez"), "prva\r\nčšž\r\n");
+  testsupport::writeCp1250(dir_.file("SKS.rez"), "prva\r\nčšž\r\n");
   k.pregledRezultata(dir_.path() + "\\sks.REZ");
   EXPECT_EQ(ui_.texts("result"), (std::vector<std::string>{"prva\nčšž\n"}));
   const std::string missing = dir_.path() + "\\rezultati\\missing.rez";  // named with the settings' backslashes

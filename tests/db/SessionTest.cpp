@@ -25,7 +25,7 @@ int errorCode(const std::function<void()>& f) {
 }
 
 TEST(Aliases, SortedFoldersHoldingADatabase) {
-  test::TempDataDir dir;
+  testsupport::TempDir dir;
   embedded::createDatabase(dir.path(), "zeta", "SYSTEM", "MANAGER");
   embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "MANAGER");
   std::filesystem::create_directories(dir.path() + "/EMPTY");  // no database inside: not an alias

@@ -1,23 +1,11 @@
 // Test support; see TestDatabase.h.
 #include "TestDatabase.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 #include "db/embedded/Database.h"
 
 namespace db::test {
-
-TempDataDir::TempDataDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "velaris-db-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-TempDataDir::~TempDataDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 TestDatabase::TestDatabase(const std::string& a, EmbeddedOptions o) : alias(a), baseOptions(std::move(o)) {
   embedded::createDatabase(dir.path(), alias, "SYSTEM", "MANAGER");

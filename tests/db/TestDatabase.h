@@ -9,18 +9,9 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/embedded/sql/Translator.h"
+#include "support/TempDir.h"
 
 namespace db::test {
-
-class TempDataDir {
- public:
-  TempDataDir();
-  ~TempDataDir();
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct TestDatabase {
   explicit TestDatabase(const std::string& alias = "TEST", EmbeddedOptions options = {});
@@ -28,7 +19,7 @@ struct TestDatabase {
   std::unique_ptr<Session> connect(const std::string& user = "SYSTEM", const std::string& password = "MANAGER");
   EmbeddedOptions options() const;
 
-  TempDataDir dir;
+  testsupport::TempDir dir;
   std::string alias;
   EmbeddedOptions baseOptions;
 };

@@ -42,12 +42,12 @@ const Mutation kMutations[] = {
 
 TEST_F(DbfTest, DamagedFilesAreRefusedAtOpening) {
   makeSample();
-  const std::string good = testutil::readAll(path("T.DBF"));
+  const std::string good = testsupport::readAll(path("T.DBF"));
   ASSERT_EQ(good.size(), 136u);
   for (const Mutation& m : kMutations) {
     std::string bytes = good;
     m.apply(bytes);
-    testutil::writeAll(path("BAD.DBF"), bytes);
+    testsupport::writeAll(path("BAD.DBF"), bytes);
     TXBase t(&env_);
     t.setFilename(path("BAD.DBF"));
     try {
@@ -87,10 +87,10 @@ TEST_F(DbfTest, LimitsOfTheComponent) {
   EXPECT_THROW(t.Open(), EXBaseException);
 
   // 129 descriptors (written by another program) are refused.
-  std::string bytes = testutil::readAll(path("BIG.DBF"));
+  std::string bytes = testsupport::readAll(path("BIG.DBF"));
   std::string more = bytes.substr(0, 32 + 128 * 32) + bytes.substr(32, 32) + bytes.substr(32 + 128 * 32);
   dbftest::setLe16(more, 8, 32 * 129 + 33);
-  testutil::writeAll(path("MORE.DBF"), more);
+  testsupport::writeAll(path("MORE.DBF"), more);
   t.setFilename(path("MORE.DBF"));
   try {
     t.Open();
@@ -102,10 +102,10 @@ TEST_F(DbfTest, LimitsOfTheComponent) {
 
 TEST_F(DbfTest, NamesWithoutZeroByteAndOddTypesAreReadSafely) {
   makeSample();
-  std::string bytes = testutil::readAll(path("T.DBF"));
+  std::string bytes = testsupport::readAll(path("T.DBF"));
   bytes.replace(32, 11, "KODAKODAKOD");  // no zero byte
   bytes[64 + 11] = 'Q';                   // unknown type letter
-  testutil::writeAll(path("T.DBF"), bytes);
+  testsupport::writeAll(path("T.DBF"), bytes);
   TXBase t(&env_);
   t.setFilename(path("T.DBF"));
   t.Open();
@@ -138,7 +138,7 @@ TEST_F(DbfTest, DiskFullWhileAppendingKeepsAnHonestHeader) {
   EXPECT_EQ(appended, 3);
   EXPECT_EQ(t.RecordCount(), 3u);
   EXPECT_TRUE(t.Eof());
-  EXPECT_EQ(dbftest::le32(testutil::readAll(path("F.DBF")), 4), 3u);  // on disk at once
+  EXPECT_EQ(dbftest::le32(testsupport::readAll(path("F.DBF")), 4), 3u);  // on disk at once
   env_.setWriteLimit(std::nullopt);
   t.Close();
   t.Open();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/FaultEnv.h"
-#include "base/TempDir.h"
 #include "dbf/XBase1.h"
+#include "support/TempDir.h"
 
 namespace dbftest {
 
@@ -74,7 +74,7 @@ class DbfTest : public ::testing::Test {
     makeTable(name, {"KODA=C4", "VRED=N8,2"}, {{"AB", "1.00"}, {" AB", "2.00"}, {"AB", "3.00"}});
   }
 
-  testutil::TempDir tmp_;
+  testsupport::TempDir tmp_;
   base::FaultEnv env_;
 };
 

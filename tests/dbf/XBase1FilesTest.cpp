@@ -31,7 +31,7 @@ TEST(DbfName, StandardDBFName) {
 TEST_F(DbfTest, CreateWritesTheExactLayout) {
   TXBase t(&env_);
   ASSERT_TRUE(t.DBFCreate(path("L"), {"SIFRA055=C7", "VRMIN055=N12,2"}));
-  const std::string bytes = testutil::readAll(path("L.DBF"));
+  const std::string bytes = testsupport::readAll(path("L.DBF"));
   std::string expected(32 + 64 + 1, '\0');
   expected[0] = 3;
   expected[1] = 26, expected[2] = 3, expected[3] = 7;
@@ -100,7 +100,7 @@ TEST_F(DbfTest, CreateInterpretsFieldLines) {
 TEST_F(DbfTest, CreateEdgeCases) {
   TXBase t(&env_);
   ASSERT_TRUE(t.DBFCreate(path("EMPTY"), {}));
-  const std::string bytes = testutil::readAll(path("EMPTY.DBF"));
+  const std::string bytes = testsupport::readAll(path("EMPTY.DBF"));
   EXPECT_EQ(bytes.size(), 33u);
   EXPECT_EQ(dbftest::le16(bytes, 8), 33);
   EXPECT_EQ(dbftest::le16(bytes, 10), 1);
@@ -108,7 +108,7 @@ TEST_F(DbfTest, CreateEdgeCases) {
 
   std::vector<std::string> many(130, "A=C1");
   ASSERT_TRUE(t.DBFCreate(path("MANY.DBF"), many));
-  EXPECT_EQ(dbftest::le16(testutil::readAll(path("MANY.DBF")), 8), 32 * 128 + 33);  // the first 128 lines
+  EXPECT_EQ(dbftest::le16(testsupport::readAll(path("MANY.DBF")), 8), 32 * 128 + 33);  // the first 128 lines
 
   // Creation overwrites, works beside an open table and leaves it as it was.
   makeSample();
@@ -139,7 +139,7 @@ TEST_F(DbfTest, ZapLeavesTheHeaderOnly) {
   EXPECT_TRUE(t.Active());
   EXPECT_TRUE(t.Eof());
   EXPECT_EQ(t.RecordCount(), 0u);
-  std::string bytes = testutil::readAll(path("Z.DBF"));
+  std::string bytes = testsupport::readAll(path("Z.DBF"));
   EXPECT_EQ(bytes.size(), 32u * 2 + 33);
   EXPECT_EQ(dbftest::le32(bytes, 4), 0u);
   t.AppendBlank();  // the zapped table takes new records at once
@@ -150,7 +150,7 @@ TEST_F(DbfTest, ZapLeavesTheHeaderOnly) {
   EXPECT_EQ(t.GetFieldByName("KODA"), "new");
 
   ASSERT_TRUE(t.DBFZap(5));  // keeps room for 5 records (of which the file holds 1)
-  EXPECT_EQ(testutil::readAll(path("Z.DBF")).size(), 32u * 2 + 33 + t.RecordLength());
+  EXPECT_EQ(testsupport::readAll(path("Z.DBF")).size(), 32u * 2 + 33 + t.RecordLength());
   t.Close();
 
   env_.setReadOnly(true);
@@ -188,7 +188,7 @@ TEST_F(DbfTest, PackRemovesDeletedRecords) {
   std::vector<long long> got;
   for (t.GotoBOF(); !t.Eof(); t.GotoNext()) got.push_back(t.GetFieldInt("NR"));
   EXPECT_EQ(got, (std::vector<long long>{1, 3, 5}));
-  const std::string bytes = testutil::readAll(path("K.DBF"));
+  const std::string bytes = testsupport::readAll(path("K.DBF"));
   EXPECT_EQ(dbftest::le32(bytes, 4), 3u);
   EXPECT_EQ(bytes.size(), 65u + 3 * 3);  // the stale tail is cut off
   t.Close();
@@ -206,7 +206,7 @@ TEST_F(DbfTest, PackRemovesDeletedRecords) {
     EXPECT_EQ(e.code(), 54);
   }
   env_.setFailReadsAfter(std::nullopt);
-  EXPECT_EQ(dbftest::le32(testutil::readAll(path("K.DBF")), 4), 3u);  // header unchanged
+  EXPECT_EQ(dbftest::le32(testsupport::readAll(path("K.DBF")), 4), 3u);  // header unchanged
 }
 
 TEST_F(DbfTest, CopyFileWritesTheRealCount) {
@@ -263,9 +263,9 @@ TEST_F(DbfTest, ExtractAndCopyStructure) {
   EXPECT_EQ(again, (std::vector<std::string>{"DESC_055=C40,0", "VRMIN055=N12,2", "DATUMIPL=D8,0"}));
   y.Close();
   // Names without a zero byte list as their first 10 bytes.
-  std::string bytes = testutil::readAll(path("Y.DBF"));
+  std::string bytes = testsupport::readAll(path("Y.DBF"));
   bytes.replace(32, 11, "ABCDEFGHIJK");
-  testutil::writeAll(path("Y.DBF"), bytes);
+  testsupport::writeAll(path("Y.DBF"), bytes);
   y.Open();
   ASSERT_TRUE(y.DBFExtractStruct(&again, false));
   EXPECT_EQ(again[0], "ABCDEFGHIJ=C40,0");

@@ -1,8 +1,7 @@
 // TXBase reading and writing: the error reporter, opening and closing, navigation, Seek, field access and
 // the typed readers and writers, appending and posting, events, locking and memo texts.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +10,8 @@
 #include <limits>
 
 #include "DbfTestUtil.h"
-#include "base/TempDir.h"
 #include "base/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -502,7 +501,7 @@ TEST_F(DbfTest, EveryAppendWritesTheHeader) {
   for (std::uint32_t n = 1; n <= 3; ++n) {
     t.AppendBlank();
     EXPECT_EQ(t.Recno(), 2 * n - 1);
-    EXPECT_EQ(dbftest::le32(testutil::readAll(path("A.DBF")), 4), 2 * n - 1);  // on disk before closing
+    EXPECT_EQ(dbftest::le32(testsupport::readAll(path("A.DBF")), 4), 2 * n - 1);  // on disk before closing
     t.PutFieldByName("A", "r" + std::to_string(n));
     t.Insert();  // the synonym; the previous record's change is not written
   }
@@ -542,9 +541,9 @@ TEST_F(DbfTest, MovingAndClosingPostPendingChanges) {
 
 TEST_F(DbfTest, HeaderDateIsStampedOnlyWhenWritten) {
   makeSample();
-  std::string bytes = testutil::readAll(path("T.DBF"));
+  std::string bytes = testsupport::readAll(path("T.DBF"));
   bytes[1] = 99, bytes[2] = 1, bytes[3] = 2;
-  testutil::writeAll(path("T.DBF"), bytes);
+  testsupport::writeAll(path("T.DBF"), bytes);
   TXBase t(&env_);
   t.setFilename(path("T.DBF"));
   t.Open();
@@ -552,12 +551,12 @@ TEST_F(DbfTest, HeaderDateIsStampedOnlyWhenWritten) {
   t.PutFieldByName("KODA", "x");
   t.RefreshRecord();
   t.Close();
-  EXPECT_EQ(testutil::readAll(path("T.DBF")).substr(1, 3), std::string("\x63\x01\x02", 3));
+  EXPECT_EQ(testsupport::readAll(path("T.DBF")).substr(1, 3), std::string("\x63\x01\x02", 3));
   t.Open();
   t.PutFieldByName("KODA", "x");
   t.Post();
   t.Close();
-  EXPECT_EQ(testutil::readAll(path("T.DBF")).substr(1, 3), std::string("\x1A\x03\x07", 3));  // 26, 3, 7
+  EXPECT_EQ(testsupport::readAll(path("T.DBF")).substr(1, 3), std::string("\x1A\x03\x07", 3));  // 26, 3, 7
 }
 
 TEST_F(DbfTest, DeletedFlagAndEvents) {
@@ -651,12 +650,12 @@ class DbfMemoTest : public DbfTest {
   // A table with a memo field, version 0x83, and its memo file with the next free block 1.
   void makeMemoTable() {
     makeTable("MEMO.DBF", {"ID=N4", "TXT=M"}, {{"1"}});
-    std::string bytes = testutil::readAll(path("MEMO.DBF"));
+    std::string bytes = testsupport::readAll(path("MEMO.DBF"));
     bytes[0] = static_cast<char>(0x83);
-    testutil::writeAll(path("MEMO.DBF"), bytes);
+    testsupport::writeAll(path("MEMO.DBF"), bytes);
     std::string dbt(512, '\0');
     dbt[0] = 1;
-    testutil::writeAll(path("MEMO.DBT"), dbt);
+    testsupport::writeAll(path("MEMO.DBT"), dbt);
   }
 };
 
@@ -674,7 +673,7 @@ TEST_F(DbfMemoTest, TextsOfAnyLengthRoundTrip) {
     blocks.push_back(t.GetFieldInt("TXT"));
   }
   EXPECT_EQ(blocks, (std::vector<long long>{1, 2, 3, 4, 5, 7, 11}));
-  EXPECT_EQ(dbftest::le32(testutil::readAll(path("MEMO.DBT")), 0), 12u);  // header written back
+  EXPECT_EQ(dbftest::le32(testsupport::readAll(path("MEMO.DBT")), 0), 12u);  // header written back
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     std::string expected = texts[i];
     std::replace(expected.begin(), expected.end(), '\x8D', '\r');

@@ -91,16 +91,16 @@ ModalDriver::Step closeResultWindow(std::vector<std::string>* lines) {
 }
 
 Site::Site(std::vector<std::string> params, const std::string& iniExtra, const std::string& script) {
-  dataDir = kvttest::servedDatabases(dir.path());
+  dataDir = testsupport::servedDatabases(dir.path());
   prenos = dir.file("kvt") + "/";
   logDir = dir.file("log") + "/";
   fs::create_directories(prenos);
   fs::create_directories(logDir);
   ini = dir.file("VELARIS.INI");
-  kvttest::writeFile(ini, "[KVT]\r\nCURR_USER=OMRA\r\nCURR_SERVER=SOURCE\r\nCURR_SAVE_DIR=" + prenos +
-                              "\r\nCURR_DIR_LOG=" + logDir + "\r\n" + iniExtra);
+  testsupport::writeCp1250(ini, "[KVT]\r\nCURR_USER=OMRA\r\nCURR_SERVER=SOURCE\r\nCURR_SAVE_DIR=" + prenos +
+                                    "\r\nCURR_DIR_LOG=" + logDir + "\r\n" + iniExtra);
   if (!script.empty()) {
-    kvttest::writeFile(dir.file("s.txt"), script);
+    testsupport::writeCp1250(dir.file("s.txt"), script);
     params.insert(params.begin(), "@" + dir.file("s.txt"));
   }
   core::KvtOptions o;
@@ -130,7 +130,7 @@ bool Site::showAndLogOn() {
     if (modal->objectName() != "TfmConnectOn") return false;
     auto* databases = modal->findChild<QComboBox*>("cbDatabases");
     if (!databases || databases->count() == 0) return false;  // not activated yet
-    modal->findChild<QLineEdit*>("edPassword")->setText(kvttest::kOmraPassword);
+    modal->findChild<QLineEdit*>("edPassword")->setText(testsupport::kOmraPassword);
     auto* connectButton = modal->findChild<QAbstractButton*>("btConnect");
     post([connectButton] { connectButton->click(); });
     return true;

@@ -4,6 +4,8 @@
 // event loops, as a person at the screen would.
 #pragma once
 
+#include <QObject>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,15 +13,13 @@
 #include <string>
 #include <vector>
 
-#include <QObject>
-#include <QTimer>
-
 #include "app/main.h"
-#include "core/TestKvt.h"
 #include "general/Splosno.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "sets/Sks.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 class QWidget;
 
@@ -73,9 +73,11 @@ struct Site {
   bool showAndLogOn();
   // The transfer file KR031ORG.DBF with `count` departments D0001 ... and its structure file.
   void writeDepartments(int count);
-  std::string sql(const std::string& statement) const { return kvttest::sql(dataDir, "SOURCE", statement); }
+  std::string sql(const std::string& statement) const {
+    return testsupport::sql(dataDir, "SOURCE", statement);
+  }
 
-  kvttest::TempDir dir;
+  testsupport::TempDir dir;
   std::string dataDir, prenos, logDir, ini;
   TestUi ui;
   std::unique_ptr<app::TfmKVT> kvt;

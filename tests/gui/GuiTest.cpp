@@ -91,7 +91,7 @@ void GuiTest::loginOpensTheMenusAndSetsTheCaption() {
     if (databases->count() == 0) return false;
     shownUser = child<QLineEdit>(modal, "edUser")->text();
     shownServer = databases->currentText();
-    QTest::keyClicks(child<QLineEdit>(modal, "edPassword"), kvttest::kOmraPassword);
+    QTest::keyClicks(child<QLineEdit>(modal, "edPassword"), testsupport::kOmraPassword);
     child<QCheckBox>(modal, "cbShraniNastavitev")->setChecked(true);
     post([modal] { QTest::keyClick(modal, Qt::Key_Return); });  // "Prijava" is the default button
     return true;
@@ -109,7 +109,7 @@ void GuiTest::loginOpensTheMenusAndSetsTheCaption() {
   // "Shrani nastavitev" wrote the login, never the password.
   const std::string ini = readFile(site.ini);
   QVERIFY(ini.find("CURR_PASSWORD=xxxxx") != std::string::npos);
-  QVERIFY(ini.find(kvttest::kOmraPassword) == std::string::npos);
+  QVERIFY(ini.find(testsupport::kOmraPassword) == std::string::npos);
   QCOMPARE(driver.seen.size(), std::size_t(1));  // no message on the way
 }
 

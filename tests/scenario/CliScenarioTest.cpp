@@ -2,14 +2,15 @@
 // embedded database that hosts two installations, once per installation, and the effects show in both
 // schemas, in the run-log and on standard error; the same run through the built program gives its exit code.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "cli/Cli.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,22 +19,22 @@ namespace fs = std::filesystem;
 class CliScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = kvttest::servedDatabases(dir_.path());
-    kvttest::writeFile(dir_.file("VELARIS.INI"),
-                       "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "\\kvt\\\r\nCURR_DIR_LOG=" + dir_.path() +
-                           "\\log\\\r\nCURR_REPL_SAVE_DIR=" + dir_.path() + "\\repl\\\r\nCURR_REPL_DIR_LOG=" +
-                           dir_.path() + "\\repl\\log\\\r\n");
+    dataDir_ = testsupport::servedDatabases(dir_.path());
+    testsupport::writeCp1250(dir_.file("VELARIS.INI"),
+                             "[KVT]\r\nCURR_SAVE_DIR=" + dir_.path() + "\\kvt\\\r\nCURR_DIR_LOG=" +
+                                 dir_.path() + "\\log\\\r\nCURR_REPL_SAVE_DIR=" + dir_.path() +
+                                 "\\repl\\\r\nCURR_REPL_DIR_LOG=" + dir_.path() + "\\repl\\log\\\r\n");
     // The marker file is looked up in the working directory.
-    kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
-    kvttest::writeFile(dir_.file("MU_nightly.txt"),
-                       "CONNECT OMRA OMRA_SAMPLE XXXXXD\r\n"
-                       "# the first line logs in; every installation runs the whole script\r\n"
-                       "LARGERB\r\n"
-                       "SQL \"insert into scen_t (kdo) values (user)\"\r\n"
-                       "/LAB1_SQL \"insert into scen_t (kdo) values ('lab1')\"\r\n"
-                       "/LAB9_SQL \"insert into scen_t (kdo) values ('lab9')\"\r\n"
-                       "REPLIKACIJA\r\n"
-                       "SQL \"update scen_t set kdo = kdo || '+' where kdo = 'lab1'\"\r\n");
+    testsupport::writeCp1250(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
+    testsupport::writeCp1250(dir_.file("MU_nightly.txt"),
+                             "CONNECT OMRA OMRA_SAMPLE XXXXXD\r\n"
+                             "# the first line logs in; every installation runs the whole script\r\n"
+                             "LARGERB\r\n"
+                             "SQL \"insert into scen_t (kdo) values (user)\"\r\n"
+                             "/LAB1_SQL \"insert into scen_t (kdo) values ('lab1')\"\r\n"
+                             "/LAB9_SQL \"insert into scen_t (kdo) values ('lab9')\"\r\n"
+                             "REPLIKACIJA\r\n"
+                             "SQL \"update scen_t set kdo = kdo || '+' where kdo = 'lab1'\"\r\n");
     previous_ = fs::current_path();
     fs::current_path(dir_.path());
   }
@@ -42,9 +43,9 @@ class CliScenario : public ::testing::Test {
     return {"--ini", dir_.file("VELARIS.INI"), "--secrets", dir_.file("none.ini"), "--data-dir", dataDir_,
             "@MU_nightly.txt", "NULL", "MULTI", "LAB1,LAB2"};
   }
-  std::string q(const std::string& sql) { return kvttest::sql(dataDir_, "MULTI", sql); }
+  std::string q(const std::string& sql) { return testsupport::sql(dataDir_, "MULTI", sql); }
 
-  kvttest::TempDir dir_;
+  testsupport::TempDir dir_;
   std::string dataDir_;
   fs::path previous_;
 };
@@ -72,13 +73,15 @@ TEST_F(CliScenario, BuiltProgramEndsWithTheExitCodes) {
   for (const std::string& a : args()) cmd += " '" + a + "'";
   const int status = std::system((cmd + " 2>" + dir_.file("err.txt")).c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), cli::kExitClean) << kvttest::readBytes(dir_.file("err.txt"));
+  EXPECT_EQ(WEXITSTATUS(status), cli::kExitClean) << testsupport::readAll(dir_.file("err.txt"));
   EXPECT_EQ(q("select count(*) from omra2.scen_t"), "2");
 
-  kvttest::writeFile(dir_.file("MU_nightly.txt"), "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"drop table nothing\"\r\n");
+  testsupport::writeCp1250(dir_.file("MU_nightly.txt"),
+                           "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"drop table nothing\"\r\n");
   const int failed = std::system((cmd + " 2>" + dir_.file("err.txt")).c_str());
   EXPECT_EQ(WEXITSTATUS(failed), cli::kExitErrors);
-  EXPECT_NE(kvttest::readBytes(dir_.file("err.txt")).find("NAPAKA pri izvajanju: drop table nothing"), std::string::npos);
+  EXPECT_NE(testsupport::readAll(dir_.file("err.txt")).find("NAPAKA pri izvajanju: drop table nothing"),
+            std::string::npos);
   fs::remove(dir_.file("MU_nightly.txt"));
   EXPECT_EQ(WEXITSTATUS(std::system((cmd + " 2>/dev/null").c_str())), cli::kExitNothingRan);
 }

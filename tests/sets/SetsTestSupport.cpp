@@ -8,68 +8,14 @@
 
 #include "base/CodePage.h"
 #include "db/Query.h"
-#include "db/embedded/Database.h"
-#include "db/embedded/Script.h"
 #include "dbf/XBase1.h"
 
 namespace setstest {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool build(const std::string& dataDir, std::string* error) {
-  const fs::path schema = fs::path(VELARIS_SOURCE_DIR) / "schema";
-  try {
-    for (const char* alias : {"SOURCE", "TARGET"}) {
-      db::embedded::createDatabase(dataDir, alias, "SYSTEM", "MANAGER", true);
-      db::EmbeddedOptions o;
-      o.dataDir = dataDir;
-      o.syncEveryCommit = false;
-      db::Session s(o);
-      s.logonUsername = "SYSTEM";
-      s.logonPassword = "MANAGER";
-      s.logonDatabase = alias;
-      s.setConnected(true);
-      if (!kvttest::runSchemaFile(s, (schema / "served.sql").string(), error)) return false;
-      if (!kvttest::runSchemaFile(s, (schema / (std::string(alias) == "SOURCE" ? "source.sql" : "target.sql")).string(), error)) return false;
-      s.commit();
-    }
-  } catch (const std::exception& e) {
-    *error = e.what();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string sampleDatabases(const std::string& into) {
-  static kvttest::TempDir master;
-  static std::string masterError;
-  static bool built = false;
-  static bool ok = false;
-  const std::string masterData = master.file("data");
-  if (!built) {
-    built = true;
-    ok = build(masterData, &masterError);
-  }
-  if (!ok) {
-    ADD_FAILURE() << "sample databases could not be built: " << masterError;
-    return "";
-  }
-  const std::string dataDir = into + "/data";
-  fs::copy(masterData, dataDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  return dataDir;
-}
-
 Okolje::Okolje() {
-  data = sampleDatabases(tmp.path());
+  data = testsupport::sampleDatabases(tmp.path());
   prenos = tmp.path() + "/prenos/";
   log = tmp.path() + "/log/";
   fs::create_directories(prenos);
@@ -83,7 +29,7 @@ void Okolje::poveziNa(const std::string& alias) {
   o.database.syncEveryCommit = false;
   kvt = std::make_unique<core::KvtState>(ui, o);
   kvt->osOracle.logonUsername = "OMRA";
-  kvt->osOracle.logonPassword = kvttest::kOmraPassword;
+  kvt->osOracle.logonPassword = testsupport::kOmraPassword;
   kvt->osOracle.logonDatabase = alias;
   kvt->osOracle.setConnected(true);
   kvt->currUser = "OMRA";
@@ -99,7 +45,7 @@ std::string Okolje::vrstice(const std::string& alias, const std::string& select)
   o.dataDir = data;
   db::Session s(o);
   s.logonUsername = "OMRA";
-  s.logonPassword = kvttest::kOmraPassword;
+  s.logonPassword = testsupport::kOmraPassword;
   s.logonDatabase = alias;
   s.setConnected(true);
   db::Query q(s);
@@ -111,7 +57,7 @@ std::string Okolje::vrstice(const std::string& alias, const std::string& select)
 }
 
 std::vector<std::string> Okolje::crlfVrstice(const std::string& path) {
-  const std::string bytes = readText(path);
+  const std::string bytes = testsupport::readAll(path);
   std::vector<std::string> out;
   std::size_t start = 0;
   while (start < bytes.size()) {

@@ -1,6 +1,6 @@
-// Test support for the fixed sets: the sample installations SOURCE (served.sql + source.sql) and TARGET
-// (served.sql + target.sql), built once per test program and copied afresh for each test, and a shared
-// state connected to one of them as OMRA with a transfer and a log directory of its own.
+// Test support for the fixed sets: a shared state on a fresh copy of the sample installations SOURCE and
+// TARGET (testsupport::sampleDatabases), connected to one of them as OMRA with a transfer and a log directory
+// of its own; and DBF files read and written in a test's terms.
 #pragma once
 
 #include <memory>
@@ -9,13 +9,11 @@
 
 #include "core/KvtState.h"
 #include "core/ScriptedUi.h"
-#include "core/TestKvt.h"
 #include "sets/Sks.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 
 namespace setstest {
-
-// A data directory inside `into` holding SOURCE and TARGET; fails the calling test when they cannot be built.
-std::string sampleDatabases(const std::string& into);
 
 // One shared state on a copy of the samples. The transfer directory is <tmp>/prenos/, the log directory
 // <tmp>/log/; edPotSKS shows the transfer directory. Connect with poveziNa.
@@ -24,7 +22,7 @@ class Okolje {
   Okolje();
   void poveziNa(const std::string& alias);  // logs on as OMRA (run-log rows on)
 
-  kvttest::TempDir tmp;
+  testsupport::TempDir tmp;
   std::string data;
   std::string prenos;  // transfer directory, with its trailing separator
   std::string log;

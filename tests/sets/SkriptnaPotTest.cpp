@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/main.h"
-#include "core/TestKvt.h"
 #include "sets/SetsTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class SkriptnaPotTest : public ::testing::Test {
  protected:
   // Start-up as a front end drives it: create, activate, run the auto-start timer.
   std::unique_ptr<app::TfmKVT> zazeni(const std::string& name, const std::string& text) {
-    kvttest::writeFile(o_.tmp.file(name), text);
+    testsupport::writeCp1250(o_.tmp.file(name), text);
     core::KvtOptions opt;
     opt.iniPath = o_.tmp.file("VELARIS.INI");
     opt.workDir = o_.tmp.path();
@@ -35,8 +35,8 @@ class SkriptnaPotTest : public ::testing::Test {
 };
 
 TEST_F(SkriptnaPotTest, RefreshSksObrRunsTheCodeListsAndReportsTheMissingTask) {
-  kvttest::writeFile(o_.tmp.file("VELARIS.INI"),
-                     "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
+  testsupport::writeCp1250(o_.tmp.file("VELARIS.INI"),
+                           "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
   const std::string predVrednosti = o_.vrstice("TARGET", "select count(*) from omra.kg000ss0");
 
   auto priprava = zazeni("priprava.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nPREPARE SKS\r\n");
@@ -73,8 +73,8 @@ TEST_F(SkriptnaPotTest, RefreshSksObrRunsTheCodeListsAndReportsTheMissingTask) {
 // lie in the transfer directory; the target gets the missing department with a key of its own and the changed
 // descriptions, and the run leaves its result file, log line and run-log row.
 TEST_F(SkriptnaPotTest, GeneralTableIsPreparedAndRefreshedUnattended) {
-  kvttest::writeFile(o_.tmp.file("VELARIS.INI"),
-                     "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
+  testsupport::writeCp1250(o_.tmp.file("VELARIS.INI"),
+                           "[KVT]\r\nCURR_SAVE_DIR=" + o_.prenos + "\r\nCURR_DIR_LOG=" + o_.log + "\r\n");
   for (const char* ext : {".str", ".DBF"})
     fs::copy_file(std::string(VELARIS_SOURCE_DIR) + "/schema/strukture/KR031ORG" + ext, o_.prenos + "KR031ORG" + ext);
 

@@ -2,13 +2,13 @@
 // failures a person meets (missing file, failing statement, wrong password, unknown alias, an existing
 // database), each with a clear message and a non-zero exit code.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "dbf/XBase1.h"
+#include "support/TempDir.h"
 #include "tools/DbConsole.h"
 #include "tools/TransferTemplates.h"
 
@@ -18,15 +18,11 @@ namespace {
 class DbConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velaris-console-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = tmp_.path();
     std::filesystem::create_directories(dir_ / "data");
     env_.password = "Skrivno1";
     env_.dataDir = (dir_ / "data").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   int run(std::vector<std::string> args) {
     out_.str("");
@@ -49,6 +45,7 @@ class DbConsoleTest : public ::testing::Test {
     ASSERT_EQ(run({"run", "DEMO", s}), kExitOk) << err_.str();
   }
 
+  testsupport::TempDir tmp_;
   std::filesystem::path dir_;
   ConsoleEnvironment env_;
   std::ostringstream out_, err_;

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/TempDir.h"
 #include "tools/ResultPrinter.h"
 #include "tools/SchemaMap.h"
 #include "tools/ScriptFile.h"
@@ -75,17 +76,15 @@ TEST(ResultPrinterTest, CsvQuotesWhatNeedsQuoting) {
 class ScriptFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velaris-scripts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = tmp_.path();
     std::filesystem::create_directories(dir_ / "sub");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& text) {
     const auto p = dir_ / name;
     std::ofstream(p) << text;
     return p.string();
   }
+  testsupport::TempDir tmp_;
   std::filesystem::path dir_;
 };
 

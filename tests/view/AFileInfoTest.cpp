@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "support/TempDir.h"
 #include "view/AFileInfo.h"
 #include "view/VersionResource.h"
 
@@ -15,15 +15,13 @@ namespace fs = std::filesystem;
 
 class AFileInfoTest : public ::testing::Test {
  protected:
-  AFileInfoTest() : dir_(fs::temp_directory_path() / ("velaris_view_" + std::to_string(getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~AFileInfoTest() override { fs::remove_all(dir_); }
+  AFileInfoTest() : dir_(tmp_.path()) {}
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  testsupport::TempDir tmp_;
   fs::path dir_;
 };
 
