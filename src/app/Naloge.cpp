@@ -4,6 +4,8 @@
 
 #include "app/main.h"
 #include "general/Splosno.h"
+#include "sets/AnalizeHC.h"
+#include "sets/Palete.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -22,6 +24,23 @@ void pripraviSKS(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPripravaSKSClick(kvt, kvt.sks);
 }
 
+// The analysis definitions are refreshed as the page's button does (its check-only box as the page has it).
+void osveziAnalize(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmAnalizemedpodatkovOsvClick(kvt, kvt.analize);
+  sets::btAHCOsveziClick(kvt, kvt.analize);
+}
+
+// Palettes always work in the transfer directory; the prepare takes "xp_palet.str" as the menu item loads it.
+void osveziPalete(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmOsveziPaleteClick(kvt, kvt.palete);
+  sets::btOsvPALClick(kvt, kvt.palete);
+}
+
+void pripraviPalete(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmPrPaleteClick(kvt, kvt.palete);
+  sets::btPrPalClick(kvt, kvt.palete);
+}
+
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
@@ -37,10 +56,10 @@ const std::vector<Naloga>& tabelaNalog() {
   static const std::vector<Naloga> kNaloge = {
       {"SKS", VrstaNaloge::Osvezi, osveziSKS},       {"OBR", VrstaNaloge::Osvezi, nullptr},
       {"PARAM", VrstaNaloge::Osvezi, nullptr},     {"GRUPE", VrstaNaloge::Osvezi, nullptr},
-      {"GRUPE023", VrstaNaloge::Osvezi, nullptr},  {"PALETE", VrstaNaloge::Osvezi, nullptr},
-      {"ANALIZEHC", VrstaNaloge::Osvezi, nullptr}, {"", VrstaNaloge::Osvezi, osveziSplosno},
+      {"GRUPE023", VrstaNaloge::Osvezi, nullptr},  {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
+      {"ANALIZEHC", VrstaNaloge::Osvezi, osveziAnalize}, {"", VrstaNaloge::Osvezi, osveziSplosno},
       {"SKS", VrstaNaloge::Pripravi, pripraviSKS},     {"OBR", VrstaNaloge::Pripravi, nullptr},
-      {"GRUPE", VrstaNaloge::Pripravi, nullptr},   {"PALETE", VrstaNaloge::Pripravi, nullptr},
+      {"GRUPE", VrstaNaloge::Pripravi, nullptr},   {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},
       {"PARAM", VrstaNaloge::Pripravi, nullptr},   {"", VrstaNaloge::Pripravi, pripraviSplosno},
   };
   return kNaloge;

@@ -25,6 +25,8 @@
 #include "connect/aKript.h"
 #include "core/KvtState.h"
 #include "general/Splosno.h"
+#include "sets/AnalizeHC.h"
+#include "sets/Palete.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -68,6 +70,8 @@ class TfmKVT : public core::KvtState {
   // ---- pages of the tasks ----
   general::Splosno splosno{*this};  // general tables: tabPrSplosne, tabOsSplosno, the structure in work
   sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
+  sets::AnalizeHC analize;          // analysis definitions: tabPrAnaMedHC, tabOsveziAnaMedHC
+  sets::Palete palete;              // palettes: tabPrPalete, tabOsvPal
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

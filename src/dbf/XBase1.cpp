@@ -893,20 +893,28 @@ void TXBase::DBFSetDateAMJ(std::uint8_t* zamj3) {
 // Memo texts
 
 std::string TXBase::GetMemoData(long long block) {
+  std::string text;
+  if (!GetMemoBytes(block, text)) return std::string();
+  std::replace(text.begin(), text.end(), '\x8D', '\r');
+  return text;
+}
+
+bool TXBase::GetMemoBytes(long long block, std::string& text) {
+  text.clear();
   std::uint64_t memoSize = 0;
   if (!MemoFile || block < 1 || !MemoFile->size(&memoSize).ok() ||
       static_cast<std::uint64_t>(block) >= memoSize / kMemoBlock + (memoSize % kMemoBlock ? 1 : 0)) {
     ReportError(16, block);
-    return std::string();
+    return false;
   }
-  std::string text;
   std::uint64_t at = static_cast<std::uint64_t>(block) * kMemoBlock;
   char buf[kMemoBlock];
   for (;;) {
     std::size_t got = 0;
     if (!MemoFile->pread(at, buf, kMemoBlock, &got).ok()) {
       ReportError(16, block);
-      return std::string();
+      text.clear();
+      return false;
     }
     // The end mark may straddle two blocks of a long text: search from the last byte already taken.
     const std::size_t from = text.empty() ? 0 : text.size() - 1;
@@ -919,8 +927,7 @@ std::string TXBase::GetMemoData(long long block) {
     if (got < kMemoBlock) break;
     at += kMemoBlock;
   }
-  std::replace(text.begin(), text.end(), '\x8D', '\r');
-  return text;
+  return true;
 }
 
 void TXBase::UpdateMemoData(int fieldNo, std::string_view text) {

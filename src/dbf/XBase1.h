@@ -198,8 +198,15 @@ class TXBase {
   void PostChanges();
   void Post() { PostChanges(); }
 
-  // `block` is the number of the memo's first block (the value held in the memo field).
+  // `block` is the number of the memo's first block (the value held in the memo field). The byte 0x8D (a
+  // soft line break) comes back as a carriage return.
   std::string GetMemoData(long long block);
+  // The memo's bytes exactly as stored (no 0x8D mapping: in windows-1250 that byte is a letter), for
+  // documents carried byte for byte. False (after error 16) when the table has no memo file or the block
+  // lies outside it; `out` is then empty.
+  bool GetMemoBytes(long long block, std::string& out);
+  // Writes `text` byte for byte as a new memo (as many blocks as it needs, the next free block written back
+  // to the memo header) and puts its first block into field `fieldNo`.
   void UpdateMemoData(int fieldNo, std::string_view text);
 
   int DBFReadRecordToBuffer(char* buffer, int cpt) const;
@@ -215,6 +222,12 @@ class TXBase {
   bool DBFCopyFile(std::string_view dbfName, long long cptrec, bool copyDeleted);
   bool DBFCopyStruct(std::string_view dbfName);
   bool DBFExtractStruct(std::vector<std::string>* dbfFields, bool vfix);
+  // Gives the closed table file `dbfName` an empty dBase III memo file: the version byte becomes 0x83 and
+  // the .DBT (one header block, next free block 1) is created or emptied. False when either file cannot be
+  // written.
+  bool DBFCreateMemoFile(std::string_view dbfName);
+  // The open table has a memo file.
+  bool HasMemoFile() const { return MemoFile != nullptr; }
 
   void ReportError(int code, long long number);
   // The table text of an error code ("UNKNOWN ERROR ??  # " for codes not in the table).

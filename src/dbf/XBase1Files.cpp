@@ -119,6 +119,27 @@ bool TXBase::DBFCreate(std::string_view dbfName, const std::vector<std::string>&
   return ok;
 }
 
+bool TXBase::DBFCreateMemoFile(std::string_view dbfName) {
+  const std::string path = resolvePath(StandardDBFName(dbfName));
+  std::unique_ptr<base::File> f;
+  base::OpenOptions o;
+  o.write = true;
+  o.lock = base::FileLock::Exclusive;
+  if (!env_->openFile(path, o, &f).ok()) return false;
+  const std::uint8_t version = 0x83;  // dBase III with a memo file
+  bool ok = f->pwrite(0, &version, 1).ok();
+  ok = f->close().ok() && ok;
+  if (!ok) return false;
+  // Block 0 is the header; the first memo goes into block 1.
+  std::unique_ptr<base::File> m = createLocked(env_, resolvePath(MemoFileName(path)));
+  if (!m) return false;
+  std::vector<std::uint8_t> header(kMemoBlock, 0);
+  put32(header.data(), 1);
+  ok = m->pwrite(0, header.data(), header.size()).ok();
+  ok = m->close().ok() && ok;
+  return ok;
+}
+
 bool TXBase::DBFZap(long long cptrec) {
   if (!FActive) {
     ReportError(50, 0);

@@ -15,6 +15,8 @@
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
 #include "gui/SettingsPage.h"
+#include "gui/AnalizePages.h"
+#include "gui/PaletePages.h"
 #include "gui/SksPages.h"
 #include "sets/Sks.h"
 
@@ -53,6 +55,10 @@ void MainWindow::buildPages() {
   add(new GeneralRefreshPage(kvt_, kvt_.splosno, *this, pcKVT_));
   add(new SksPreparePage(kvt_, kvt_.sks, *this, pcKVT_));
   add(new SksRefreshPage(kvt_, kvt_.sks, *this, pcKVT_));
+  add(new AnalizePreparePage(kvt_, kvt_.analize, *this, pcKVT_));
+  add(new AnalizeRefreshPage(kvt_, kvt_.analize, *this, pcKVT_));
+  add(new PaletePreparePage(kvt_, kvt_.palete, *this, pcKVT_));
+  add(new PaleteRefreshPage(kvt_, kvt_.palete, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -72,6 +78,10 @@ void MainWindow::buildMenus() {
   general::Splosno* sp = &k.splosno;
   auto osveziSKS = [&k] { sets::mmOsveziSKSClick(k, k.sks); };
   auto pripraviSKS = [&k] { sets::mmPripraviSKSClick(k, k.sks); };
+  auto osveziAnalize = [&k] { sets::mmAnalizemedpodatkovOsvClick(k, k.analize); };
+  auto pripraviAnalize = [&k] { sets::AnalizemedpodatkovPripClick(k, k.analize); };
+  auto osveziPalete = [&k] { sets::mmOsveziPaleteClick(k, k.palete); };
+  auto pripraviPalete = [&k] { sets::mmPrPaleteClick(k, k.palete); };
   auto idle = [this] {
     if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
   };
@@ -96,8 +106,8 @@ void MainWindow::buildMenus() {
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
   addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
-  addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), nullptr);
-  addItem(refresh, "mmOsveziAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
+  addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete);
+  addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize);
   addItem(refresh, "mmOsveziGrupe023", QStringLiteral("Grupe 023"), nullptr);
   // The menu's own action carries the field's name: OmogociMenije opens and closes it.
   bindAction(refresh->menuAction(), k.mmOsvezevanje, [] {});
@@ -123,8 +133,8 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
   addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
-  addItem(prepare, "mmPripraviPalete", QStringLiteral("Palete"), nullptr);
-  addItem(prepare, "mmPripraviAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
+  addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete);
+  addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize);
   addItem(prepare, "mmPripraviGrupe023", QStringLiteral("Grupe 023"), nullptr);
   bindAction(prepare->menuAction(), k.mmPriprava, [] {});
 

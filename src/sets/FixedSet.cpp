@@ -38,6 +38,14 @@ bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& d
   // The empty transfer files, from the dictionary (the general-table library owns the layout).
   for (const DatotekaPrenosa& d : datoteke) general::generirajDBF(kvt, *d.ta, "OMRA", d.tabela);
   for (const DatotekaPrenosa& d : datoteke) {
+    if (!d.memo) continue;
+    const std::string pot = base::joinPath(kvt.currSaveDir, d.tabela);
+    if (d.ta->DBFCreateMemoFile(pot)) continue;
+    kvt.porociNapako("Neuspešno kreiranje tabele:" + pot);
+    kvt.koncajSkripto();
+    return false;
+  }
+  for (const DatotekaPrenosa& d : datoteke) {
     if (kvt.odpriDBF(*d.ta, d.tabela, "")) continue;
     // Nothing was exported: a later line of a script may rely on these files.
     kvt.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
@@ -57,6 +65,25 @@ long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::
     kvt.processEvents();
   }
   return n;
+}
+
+bool vpisiPolje(dbf::TXBase& ta, const std::string& polje, const std::string& vrednost) {
+  const std::string bajti = base::utf8ToCp1250(vrednost);
+  ta.PutFieldByName(polje, bajti);
+  const int st = ta.GetFieldNumberFromName(polje);
+  return st < 1 || bajti.size() <= static_cast<std::size_t>(ta.GetFieldSize(st));
+}
+
+void OdrezaneVrednosti::vpisi(dbf::TXBase& ta, const std::string& tabela, const std::string& kljuc,
+                              const std::string& polje, const std::string& vrednost) {
+  if (!vpisiPolje(ta, polje, vrednost)) opisi_.push_back(tabela + " " + kljuc + ": " + polje);
+}
+
+void OdrezaneVrednosti::porocaj(core::KvtState& kvt) const {
+  if (opisi_.empty()) return;
+  std::string s = "Vrednosti, daljše od polja, so odrezane:";
+  for (const std::string& o : opisi_) s += kCrLf + o;
+  kvt.porociNapako(s);
 }
 
 FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec) {
@@ -103,6 +130,11 @@ void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::st
   q.reset();
   q.setSql(kvt.zamenjave(base::join(vrstice, "\n"), "SQL"));
   for (const SpremenljivkaStavka& s : spremenljivke) q.declareVariable(s.ime, s.tip);
+}
+
+std::string vPotu(const std::string& dir, const std::string& ime) {
+  if (dir.empty() || base::isPathSeparator(dir.back())) return dir + ime;
+  return dir + "\\" + ime;
 }
 
 std::string besediloPolja(dbf::TXBase& ta, const std::string& polje) {
@@ -172,12 +204,17 @@ bool Osvezitev::izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi
     kvt_.osOracle.commit();
     return true;
   } catch (const db::Error& e) {
-    if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
-    if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + e.what(),
-                           (vrsticaNapake.empty() ? predpona : vrsticaNapake + ": ") + e.what(), vprasaj, tip))
-      nadaljuj = false;
+    napakaStavka(s, e.what(), vrsticaNapake, vprasaj, tip);
     return false;
   }
+}
+
+void Osvezitev::napakaStavka(Stevci& s, const std::string& sporocilo, const std::string& vrsticaNapake,
+                             bool vprasaj, core::MsgDlgType tip) {
+  if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
+  if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + sporocilo,
+                         (vrsticaNapake.empty() ? predpona : vrsticaNapake + ": ") + sporocilo, vprasaj, tip))
+    nadaljuj = false;
 }
 
 long long Osvezitev::naslednjiKljuc(db::Query& sekvenca) {
@@ -191,8 +228,9 @@ std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::st
   std::vector<std::string> vrstice;
   for (const KonecOsvezitve::Tabela& t : tabele) {
     const std::string zacetek = vrstice.empty() ? datum + "  REFRESH:" + " " : std::string(21, ' ');
-    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() + "  UPD:" +
-                      t.stevci->edPopravki().text() + "  ERR:" + t.stevci->edNapake().text());
+    const std::string popravki = t.zPopravki ? "  UPD:" + t.stevci->edPopravki().text() : std::string();
+    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() + popravki + "  ERR:" +
+                      t.stevci->edNapake().text());
   }
   return vrstice;
 }
@@ -232,6 +270,49 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
   }
 
   kvt_.showPage(core::KvtState::kTabNull);
+}
+
+// ---------------------------------------------------------------- closing counter table (groups style)
+
+std::string nicCePrazno(const std::string& besedilo) { return besedilo.empty() ? "0" : besedilo; }
+
+std::vector<std::string> ZakljucnaTabela::besedilo() const {
+  const std::string p(16, ' ');
+  std::vector<std::string> out = {"", p + glava, p + std::string(static_cast<std::size_t>(crtic), '-')};
+  for (const Vrstica& v : vrstice) {
+    const std::string& napake = v.stevci->edNapake().text();
+    out.push_back(p + v.oznaka + v.locilo + nicCePrazno(v.stevci->edVsi().text()) + "\t" +
+                  nicCePrazno(v.stevci->edNovi().text()) + "\t" + nicCePrazno(v.stevci->edPopravki().text()) +
+                  "\t" + (napakeNicCePrazno ? nicCePrazno(napake) : napake));
+  }
+  return out;
+}
+
+bool shraniZakljucek(core::KvtState& kvt, const std::string& ime, std::string* pot) {
+  const std::string& dir = kvt.options().workDir;
+  const std::string p = dir.empty() ? ime : base::joinPath(dir, ime);
+  if (pot) *pot = p;
+  base::TextFileWriter f(kvt.env());
+  if (f.open(p).ok())
+    for (const std::string& v : kvt.meDyn.lines()) f.line(v);
+  if (f.close().ok()) return true;
+  kvt.porociNapako("Napaka pri pisanju v LOG datoteko");
+  return false;
+}
+
+bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::function<void(db::Query&)>& vezi,
+                  const std::string& oznaka, Stevci& s, core::MemoField& memo, bool& nadaljuj) {
+  try {
+    vezi(q);
+    q.execute();
+    kvt.osOracle.commit();
+    return true;
+  } catch (const db::Error& e) {
+    const std::string besedilo = oznaka + ":" + e.what();
+    if (!kvt.napakaZapisa(s.edNapake(), s.napake, besedilo, besedilo)) nadaljuj = false;
+    memo.add(besedilo);
+    return false;
+  }
 }
 
 }  // namespace sets

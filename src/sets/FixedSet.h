@@ -53,6 +53,7 @@ inline constexpr const char* kNapakaPredpona = "NAPAKA \r\n";
 struct DatotekaPrenosa {
   dbf::TXBase* ta;
   std::string tabela;  // table of OMRA and name of its transfer file ("KA000HED")
+  bool memo = false;   // the file gets a dBase III memo file (.DBT) for its M fields (whole CLOB texts)
 };
 
 // Step 1 of every prepare: for each table an empty transfer file from the dictionary (owner "OMRA"), then
@@ -63,6 +64,26 @@ bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& d
 // `polja` read by name as text and written, converted to windows-1250, into the field of the same name.
 // Returns the number of records written. The window processes events after every record.
 long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja);
+
+// Puts a UTF-8 value into a DBF field as windows-1250 text. Returns false when the value is longer than the
+// field and was cut to its width (a field the file lacks takes nothing and is not a cut).
+bool vpisiPolje(dbf::TXBase& ta, const std::string& polje, const std::string& vrednost);
+
+// The values a prepare had to cut to their field's width, each named by table, key and column; reported
+// once at the end of the prepare (shown and counted in the run's tally), since the receiving site gets them
+// shortened.
+class OdrezaneVrednosti {
+ public:
+  // vpisiPolje, noting a cut of `polje` in the record of `tabela` whose key is `kljuc`.
+  void vpisi(dbf::TXBase& ta, const std::string& tabela, const std::string& kljuc, const std::string& polje,
+             const std::string& vrednost);
+  const std::vector<std::string>& opisi() const { return opisi_; }
+  // "Vrednosti, daljše od polja, so odrezane:" and one line per cut; nothing when there was none.
+  void porocaj(core::KvtState& kvt) const;
+
+ private:
+  std::vector<std::string> opisi_;
+};
 
 // Turns a comma-separated list of LIKE patterns into a condition on `stolpec` whose patterns are bound
 // variables (:filter1, :filter2 ...) of `q`: "Z%,P1%,G34" gives (sifra000 like :filter1 or sifra000 like
@@ -93,6 +114,7 @@ class Stevci {
   void dodajNapako();
 
   core::TextField& edNapake() { return edNapake_; }
+  const core::TextField& edVsi() const { return edVsi_; }
   const core::TextField& edNovi() const { return edNovi_; }
   const core::TextField& edPopravki() const { return edPopravki_; }
   const core::TextField& edNapake() const { return edNapake_; }
@@ -116,6 +138,10 @@ struct SpremenljivkaStavka {
 void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::string>& vrstice,
                     const std::vector<SpremenljivkaStavka>& spremenljivke);
 
+// A directory field's text followed by a name, as the pages show paths (the field normally ends with its
+// separator; a backslash is put in between when it does not).
+std::string vPotu(const std::string& dir, const std::string& ime);
+
 // A DBF field's text (without trailing blanks) in UTF-8; a field the file lacks reads as "".
 std::string besediloPolja(dbf::TXBase& ta, const std::string& polje);
 
@@ -123,7 +149,8 @@ std::string besediloPolja(dbf::TXBase& ta, const std::string& polje);
 struct KonecOsvezitve {
   struct Tabela {
     const Stevci* stevci;
-    std::string oznaka;  // "  OMRA.KA000HED  INS:"
+    std::string oznaka;      // "  OMRA.KA000HED  INS:"
+    bool zPopravki = true;   // the line has "  UPD:" and the changed counter
   };
   std::vector<Tabela> tabele;       // in the order of the summary lines
   std::string sporociloNapake;      // shown when any error counter is not empty
@@ -172,6 +199,11 @@ class Osvezitev {
   // Returns whether the statement went through (true in check-only runs).
   bool izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
               const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip = core::MsgDlgType::mtWarning);
+  // The error half of izvedi, for a set that runs its statements itself (several in one transaction): the
+  // error `sporocilo` of a record is counted on `s`, `vrsticaNapake` listed (when not empty), the question
+  // asked in an attended run when `vprasaj` (No ends the loops), the message printed in an unattended one.
+  void napakaStavka(Stevci& s, const std::string& sporocilo, const std::string& vrsticaNapake, bool vprasaj,
+                    core::MsgDlgType tip = core::MsgDlgType::mtWarning);
   // A new surrogate key from a sequence block whose integer out variable is "naslednji"; a value below 1
   // raises (no row may get such a key).
   long long naslednjiKljuc(db::Query& sekvenca);
@@ -198,5 +230,41 @@ class Osvezitev {
 // new, changed and error counters as their fields show them.
 std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::string& uporabnik,
                                          const std::vector<KonecOsvezitve::Tabela>& tabele);
+
+// ---------------------------------------------------------------- closing counter table (groups style)
+
+// A counter field's text, or "0" when it is empty.
+std::string nicCePrazno(const std::string& besedilo);
+
+// The closing table of counters of the groups-style refreshes (palettes, groups): an empty line; then lines
+// that each begin with 16 blanks: the column header, a line of dashes and one row per table: its label,
+// the separator, and the four counters separated by tabs ("vseh", "novih" and "popr" through nicCePrazno,
+// "napak" too when napakeNicCePrazno).
+struct ZakljucnaTabela {
+  struct Vrstica {
+    std::string oznaka;          // "palete  "
+    std::string locilo = "\t";   // between the label and the first counter
+    const Stevci* stevci;
+  };
+  std::string glava;             // "tabela  \t\tvseh\tnovih\tpopr\tnapak"
+  int crtic = 68;
+  bool napakeNicCePrazno = true;
+  std::vector<Vrstica> vrstice;
+
+  std::vector<std::string> besedilo() const;  // the lines, the empty first one included
+};
+
+// Saves the lines of meDyn (the notes of a run and its closing table) to `ime` ("napGrupe.txt") in the
+// program's working directory (KvtOptions::workDir, else the process's), replacing an older file. A file
+// that cannot be written is reported ("Napaka pri pisanju v LOG datoteko") and counted; the caller goes on
+// with its log line. Returns whether it was written; `pot` gets the path written.
+bool shraniZakljucek(core::KvtState& kvt, const std::string& ime, std::string* pot = nullptr);
+
+// izvediStavek of the groups-style refreshes: binds (inside the error handling), executes and commits. A
+// database error is counted on `s`; the text oznaka + ":" + message is asked about (Yes/No, warning; in an
+// unattended run printed instead) and added as a line to `memo`; No clears `nadaljuj`. Returns whether the
+// statement went through.
+bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::function<void(db::Query&)>& vezi,
+                  const std::string& oznaka, Stevci& s, core::MemoField& memo, bool& nadaljuj);
 
 }  // namespace sets

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -46,6 +47,8 @@ class GuiTest : public QObject {
   void messageDialogAnswersTheQuestion();
   void generalRefreshFromItsPage();
   void prekiniStopsARefreshOfManyRecords();
+  void paletteInitialisationTextIsEditedOnItsPage();
+  void analysisDefinitionsFromTheirPages();
 };
 
 void GuiTest::failedLoginKeepsTheDialogAndEndsTheProgram() {
@@ -255,6 +258,59 @@ void GuiTest::prekiniStopsARefreshOfManyRecords() {
   QCOMPARE(site.sql("select count(*) from ardo_util.ardo_kvt where vrstakvt='OMRA.KR031ORG'"), std::string("1"));
   QVERIFY(!site.window->taskRunning());
   QVERIFY(site.window->menuBar()->isEnabled());
+}
+
+void GuiTest::paletteInitialisationTextIsEditedOnItsPage() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  testsupport::writeCp1250(site.prenos + "xp_palet.str", "###\r\nP1\r\n");
+  site.window->menuItem("mmPrPalete")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabPrPalete"));
+  auto* editor = child<QPlainTextEdit>(page, "mePalInit");
+  QCOMPARE(editor->toPlainText(), QString("###\nP1"));
+  QVERIFY(!editor->isReadOnly());
+
+  editor->setPlainText(QStringLiteral("###\nP2 STORITVE\nŠifra"));
+  QCOMPARE(site.kvt->palete.tabPrPalete.mePalInit.lines().size(), size_t(3));
+  QTest::mouseClick(child<QPushButton>(page, "btPrPalShr"), Qt::LeftButton);
+  QTRY_COMPARE(readFile(site.prenos + "xp_palet.str"), std::string("###\r\nP2 STORITVE\r\n\x8aifra\r\n"));
+
+  // Without the installation's transfer files the prepare says which one it cannot open.
+  ModalDriver driver;
+  std::string message;
+  driver.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btPrPal"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QCOMPARE(message, std::string("NE MOREM ODPRETI tabele: xp116pal.dbf"));
+  QVERIFY(child<QPushButton>(page, "btPrPal")->isEnabled());
+}
+
+void GuiTest::analysisDefinitionsFromTheirPages() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.window->menuItem("AnalizemedpodatkovPrip")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabPrAnaMedHC"));
+  QCOMPARE(child<QLineEdit>(page, "edAHCFilter")->text(), QString("%"));
+  QVERIFY(child<QCheckBox>(page, "cbAHCUpdate")->isChecked());
+  QTest::mouseClick(child<QPushButton>(page, "btAHCPriprava"), Qt::LeftButton);
+  QTRY_VERIFY(std::ifstream(site.prenos + "I_XML_X03.DBT").good());
+  QTRY_VERIFY(child<QPushButton>(page, "btAHCPriprava")->isEnabled());
+
+  site.window->menuItem("mmAnalizemedpodatkovOsv")->trigger();
+  page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabOsveziAnaMedHC"));
+  ModalDriver driver;
+  std::string message;
+  driver.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btAHCOsvezi"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QCOMPARE(message, std::string("Konec osveževanja !"));
+  QCOMPARE(child<QLineEdit>(page, "ed908Vseh")->text(), QString(""));
+  QVERIFY(child<QPushButton>(page, "btAHCOsvezi")->isEnabled());
+  QCOMPARE(readFile(site.prenos + "rezultati/ANALIZEHC.rez"), std::string("ANALIZE MED.PODATKOV (PR908CXR,I_XML_X03)\r\n"));
+  QCOMPARE(site.sql("select vrstakvt||napakekvt from ardo_util.ardo_kvt"), std::string("MEDANALIZEN"));
 }
 
 QTEST_MAIN(GuiTest)

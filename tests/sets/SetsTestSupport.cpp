@@ -25,6 +25,7 @@ Okolje::Okolje() {
 void Okolje::poveziNa(const std::string& alias) {
   core::KvtOptions o;
   o.iniPath = tmp.file("VELARIS.INI");
+  o.workDir = tmp.path();  // the program's working directory (closing files such as napGrupe.txt)
   o.database.dataDir = data;
   o.database.syncEveryCommit = false;
   kvt = std::make_unique<core::KvtState>(ui, o);
