@@ -40,7 +40,7 @@ TEST(Aliases, SortedFoldersHoldingADatabase) {
 
 // The database layer is always told where the databases are; it never looks at the environment.
 TEST(DataDir, OnlyTheGivenDirectoryIsUsed) {
-  test::TempDataDir dir;
+  testsupport::TempDir dir;
   embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "MANAGER");
   setenv("VELARIS_DATA_DIR", dir.path().c_str(), 1);
   Session s{EmbeddedOptions{}};
