@@ -74,6 +74,11 @@ void Query::setSql(const std::string& text) {
   sqlClear();
   sqlAdd(text);
 }
+void Query::reset() {
+  close();
+  impl_->lines.clear();
+  impl_->vars.clear();
+}
 
 void Query::declareVariable(const std::string& name, VarType type) {
   std::string key = bindKey(name);
