@@ -701,6 +701,24 @@ void callRoutine(Runtime& r, const std::string& path, int argc, sqlite3_value** 
   }
 }
 
+// ORA_CHAR: Oracle's blank-padded comparison of two CHAR values, the shorter taken as padded with blanks
+// to the length of the longer (bytes compare as unsigned, as a binary comparison of UTF-8 text does).
+// The translator uses it for IN only; a plain comparison pads its shorter operand instead, since the
+// Bloom filters SQLite puts on a join's automatic index hash the bytes and miss values it calls equal.
+namespace {
+int compareBlankPadded(void*, int na, const void* a, int nb, const void* b) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  const int common = std::min(na, nb);
+  if (int c = std::memcmp(x, y, static_cast<size_t>(common)); c != 0) return c;
+  // The longer one's rest against blanks.
+  const unsigned char* rest = na > nb ? x : y;
+  for (int i = common; i < std::max(na, nb); ++i)
+    if (rest[i] != ' ') return (rest[i] < ' ') == (na > nb) ? -1 : 1;
+  return 0;
+}
+}  // namespace
+
 void registerFunctions(sqlite3* db, Runtime* runtime) {
   using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
   struct Def {
@@ -760,6 +778,8 @@ void registerFunctions(sqlite3* db, Runtime* runtime) {
     int rc = sqlite3_create_function_v2(db, d.name, d.args, flags, runtime, d.fn, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwSqlite(db, rc, std::string("registering ") + d.name);
   }
+  int rc = sqlite3_create_collation_v2(db, "ORA_CHAR", SQLITE_UTF8, nullptr, compareBlankPadded, nullptr);
+  if (rc != SQLITE_OK) throwSqlite(db, rc, "registering the collation ORA_CHAR");
 }
 
 }  // namespace db::embedded
