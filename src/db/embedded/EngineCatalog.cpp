@@ -55,6 +55,11 @@ std::string physicalType(const sql::ColumnInfo& c) {
   throw Error(0, "unsupported column type " + c.type);
 }
 
+// DATA_TYPE as Oracle's dictionary shows it: INTEGER is NUMBER with scale 0 and no precision there. The
+// catalog rows hold this form; read back, NUMBER without precision and with scale 0 stores values exactly
+// as INTEGER does (rounded to whole numbers, no limit on the digits).
+std::string dictionaryType(const sql::ColumnInfo& c) { return c.type == "INTEGER" ? "NUMBER" : c.type; }
+
 int dictionaryLength(const sql::ColumnInfo& c) {
   if (c.type == "NUMBER" || c.type == "INTEGER") return 22;
   if (c.type == "DATE") return 7;
@@ -409,7 +414,8 @@ void EngineCatalog::createTable(const sql::CreateTable& t) {
   for (const auto& cd : t.columns) {
     const sql::ColumnInfo& c = cd.info;
     cr.reset();
-    cr.bind(1, t.owner).bind(2, t.name).bind(3, c.name).bind(4, ++id).bind(5, c.type).bind(6, dictionaryLength(c));
+    cr.bind(1, t.owner).bind(2, t.name).bind(3, c.name).bind(4, ++id).bind(5, dictionaryType(c));
+    cr.bind(6, dictionaryLength(c));
     if (c.type == "NUMBER" && c.precision >= 0) cr.bind(7, c.precision); else cr.bindNull(7);
     if (c.type == "INTEGER") cr.bind(8, 0);
     else if (c.type == "NUMBER" && c.precision >= 0) cr.bind(8, c.scale < 0 ? 0 : c.scale);

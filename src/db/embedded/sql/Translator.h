@@ -55,7 +55,9 @@ namespace db::embedded::sql {
 
 struct ColumnInfo {
   std::string name;          // upper case
-  std::string type;          // NUMBER, INTEGER, VARCHAR2, CHAR, DATE, CLOB
+  // NUMBER, INTEGER, VARCHAR2, CHAR, DATE, CLOB. INTEGER only as parsed from a CREATE TABLE: the
+  // catalog keeps it as Oracle's dictionary does, NUMBER with precision -1 and scale 0 (same storing rule).
+  std::string type;
   int length = 0;            // VARCHAR2/CHAR: n; others as the dictionary states (22, 7, 4000)
   int precision = -1;        // NUMBER(p[,s]): p; else -1
   int scale = -1;            // NUMBER(p,s): s; NUMBER(p): 0; INTEGER: 0; else -1
