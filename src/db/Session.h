@@ -51,6 +51,9 @@ class Session {
 
   void commit();
   void rollback();
+  // true while the session's transaction is open: work since the last commit (a COMMIT, or data
+  // definition, which commits before and after itself as in Oracle) that a rollback would undo.
+  bool inTransaction() const;
 
   // The aliases this backend can connect to: sorted, without duplicates.
   std::vector<std::string> aliases() const;

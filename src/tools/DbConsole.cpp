@@ -47,8 +47,9 @@ Options:
   --help                         this text
 
 A script runs in one transaction: COMMIT and ROLLBACK statements in it act at once, the rest is
-committed at its end. On the first failing statement the console reports the file, the line and the
-database's message, rolls back what was not committed and exits with 1.
+committed at its end. Data definition (CREATE, ALTER, DROP) commits the work before it and itself at
+once, as in Oracle. On the first failing statement the console reports the file, the line and the
+database's message, rolls back what was not committed yet, says what stays committed and exits with 1.
 )";
 
 struct Options {
@@ -129,6 +130,13 @@ bool isWord(const std::string& text, const std::string& word) {
   t.erase(std::remove_if(t.begin(), t.end(), [](unsigned char c) { return std::isspace(c) || c == ';'; }),
           t.end());
   return t == word || t == word + "WORK";
+}
+
+// Data definition (CREATE, ALTER, DROP ...): the engine commits before and after it, as Oracle does.
+bool isDataDefinition(const std::string& text) {
+  static const char* const kWords[] = {"CREATE", "ALTER", "DROP", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT"};
+  const std::string w = firstWord(text);
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
 }
 
 // One open session for run and sql.
@@ -235,13 +243,18 @@ class Console {
   }
 
   int execute(const std::vector<ScriptItem>& items, bool single) {
-    int committedThrough = 0;
+    // Where everything before was last committed: a COMMIT, or data definition, which commits the work
+    // before it and itself (as in Oracle); empty while the whole run is still undone by a rollback.
+    std::string keptThrough;
     for (const auto& item : items) {
+      const std::string where = item.file + ":" + std::to_string(item.line);
+      const std::string text = o_.maps.empty() ? item.text : mapSchemas(item.text, o_.maps);
+      const bool definition = isDataDefinition(text);
+      const bool pendingBefore = session_->inTransaction();
       try {
-        const std::string text = o_.maps.empty() ? item.text : mapSchemas(item.text, o_.maps);
         if (isWord(text, "COMMIT")) {
           session_->commit();
-          committedThrough = item.line;
+          keptThrough = "the COMMIT at " + where;
           continue;
         }
         if (isWord(text, "ROLLBACK")) {
@@ -249,17 +262,16 @@ class Console {
           continue;
         }
         runStatement(text, single);
+        if (definition && !session_->inTransaction()) keptThrough = "the data definition at " + where;
       } catch (const db::Error& e) {
-        err_ << item.file << ":" << item.line << ": " << e.what() << "\n";
+        err_ << where << ": " << e.what() << "\n";
+        // Data definition that fails once it runs has committed the work before it already.
+        const bool committedBefore = definition && pendingBefore && !session_->inTransaction();
         try {
           session_->rollback();
         } catch (const db::Error&) {
         }
-        if (!single)
-          err_ << "velaris-db: stopped; "
-               << (committedThrough ? "the work after the COMMIT of line " + std::to_string(committedThrough)
-                                    : std::string("all work of the run"))
-               << " was rolled back\n";
+        if (!single) err_ << "velaris-db: stopped; " << stopSummary(keptThrough, committedBefore, where) << "\n";
         return kExitStatementFailed;
       }
     }
@@ -270,6 +282,18 @@ class Console {
       return kExitStatementFailed;
     }
     return kExitOk;
+  }
+
+  // What a failed run kept and what it undid.
+  static std::string stopSummary(const std::string& keptThrough, bool committedBefore, const std::string& where) {
+    if (committedBefore)
+      return "the work before the failing data definition at " + where +
+             " stays committed (data definition commits before it runs, as in Oracle); the failed statement "
+             "itself changed nothing";
+    if (keptThrough.empty()) return "all work of the run was rolled back";
+    return "the work up to " + keptThrough +
+           " stays committed (COMMIT and data definition commit, as in Oracle); any data changes after it were "
+           "rolled back";
   }
 
   void runStatement(const std::string& text, bool single) {
