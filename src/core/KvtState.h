@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/DateTime.h"
+#include "base/TextFile.h"
 #include "core/ADialogs.h"
 #include "core/Field.h"
 #include "core/Nastavitve.h"
@@ -36,7 +37,7 @@ namespace core {
 // What the front end hands the state when it creates it.
 struct KvtOptions {
   base::Env* env = nullptr;         // nullptr: base::Env::defaultEnv()
-  std::string iniPath;              // the settings file VELARIS.INI (see settingsPath in app/)
+  std::string iniPath;              // the settings file VELARIS.INI, as the front end's start-up found it
   db::EmbeddedOptions database;     // where the embedded engine keeps its databases
   std::string appTitle = "velaris";  // caption of the message dialog: the program's name
   std::string version;              // the program's version text ("0.1.0")
@@ -206,8 +207,25 @@ class KvtState {
   // ---- DBF ----
   // Opens a transfer file of currSaveDir for reading (the engine adds ".DBF" and finds the name in any case)
   // and sets the field Seek compares; reports "NE MOREM ODPRETI tabele: " + fileName and returns false when
-  // the file cannot be opened.
+  // the file cannot be opened. The caller decides what the failure means for the run.
   bool odpriDBF(dbf::TXBase& table, const std::string& fileName, const std::string& searchField);
+
+  // ---- errors of a task ----
+  // An error that ends a task or one of its steps: shown to the person and counted in the run's tally.
+  void porociNapako(const std::string& sporocilo);
+  // An error of one record (a refused insert or update): the page's counter `stevec` shows `stevilo` + 1 at
+  // once and the window processes its messages. In an attended run, when `vprasaj`, the person is asked
+  // `vprasanje` with Yes and No; in an unattended run nobody is asked and `sporocilo` (the database's message
+  // with the record it belongs to) goes to the progress output. Returns false only for a No.
+  bool napakaZapisa(TextField& stevec, long long& stevilo, const std::string& vprasanje, const std::string& sporocilo,
+                    bool vprasaj = true, MsgDlgType tip = MsgDlgType::mtWarning);
+
+  // ---- result files ----
+  // Creates the result file anew (its directory too). A file that cannot be created is reported with
+  // porociNapako ("Napaka pri pisanju v: " + path) and false returned: the task ends before it changes anything.
+  bool ustvariRezultat(base::TextFileWriter& rezultat, const std::string& path);
+  // Closes it; a write that failed on the way is reported the same way, and false returned.
+  bool zapriRezultat(base::TextFileWriter& rezultat);
 
   // ---- the run's error tally ----
   void zabeleziNapako(const std::string& opis);

@@ -1,7 +1,6 @@
 // Logging and run reporting: the log file, run timing, the run-log table ARDO_UTIL.ARDO_KVT, the list of last
 // refreshes, the messages and the review of a result file.
 #include <cstdlib>
-#include <memory>
 
 #include "base/CodePage.h"
 #include "base/Env.h"
@@ -28,12 +27,6 @@ long long secondsOf(const base::DateTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
-void resetQuery(db::Query& q) {
-  q.close();
-  q.sqlClear();
-  q.deleteVariables();
-}
-
 }  // namespace
 
 int sekundeMedCasoma(const base::DateTime& from, const base::DateTime& to) {
@@ -51,30 +44,52 @@ std::string KvtState::imeLogDatoteke() const {
 }
 
 void KvtState::DajVLog() {
+  // The log is appended to; a missing log directory is made. A directory or file that cannot be written is
+  // reported and counted like a failed write, never thrown: an error escaping here would end the task after
+  // its data work and before its run-log row, which would then be lost.
   const std::string ime = imeLogDatoteke();
-  auto fail = [&] {
+  base::TextFileWriter log(*env_);
+  if (log.open(ime, base::TextFileWriter::Mode::Append).ok())
+    for (const std::string& line : meDyn.lines()) log.line(line);
+  if (!log.close().ok()) {
     ui_.showMessage("Napaka pri pisanju v: " + ime);
     zabeleziNapako("Napaka pri pisanju v: " + ime);
-  };
-  // A log directory that is missing is made, and one that cannot be made or a file that cannot be created is
-  // reported like a failed write: an input/output error escaping here would end the task after its data work
-  // and before its run-log row, which would then be lost.
-  const std::string dir = base::dirPart(ime);
-  if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, env_), env_) &&
-      !base::makeDirs(base::resolveNoCase(dir, env_), env_))
-    return fail();
-  std::string bytes;
-  for (const std::string& line : meDyn.lines()) bytes += base::utf8ToCp1250(line) + "\r\n";
-  std::unique_ptr<base::File> file;
-  base::OpenOptions o;
-  o.write = true;
-  o.create = true;
-  if (!env_->openFile(base::resolveNoCase(ime, env_), o, &file).ok()) return fail();
-  std::uint64_t size = 0;
-  bool ok = file->size(&size).ok() && file->seek(size).ok();
-  ok = ok && (bytes.empty() || file->write(bytes.data(), bytes.size()).ok());
-  ok = file->close().ok() && ok;
-  if (!ok) fail();
+  }
+}
+
+void KvtState::porociNapako(const std::string& sporocilo) {
+  ui_.showMessage(sporocilo);
+  zabeleziNapako(sporocilo);
+}
+
+bool KvtState::napakaZapisa(TextField& stevec, long long& stevilo, const std::string& vprasanje,
+                            const std::string& sporocilo, bool vprasaj, MsgDlgType tip) {
+  stevec.setText(std::to_string(++stevilo));
+  ui_.processEvents();
+  if (pAutomatika) {
+    // Nobody is there to answer: the run goes on, and the operator still learns why the record failed.
+    ui_.progress(sporocilo);
+    return true;
+  }
+  if (!vprasaj) return true;
+  return AMessageDlg(vprasanje, tip, mbYes | mbNo) == mrYes;
+}
+
+bool KvtState::ustvariRezultat(base::TextFileWriter& rezultat, const std::string& path) {
+  const base::Status s = rezultat.open(path);
+  if (s.ok()) return true;
+  ui_.showMessage("Napaka pri pisanju v: " + path);
+  zabeleziNapako("Napaka pri pisanju v: " + path + " (" + s.message() + ")");
+  return false;
+}
+
+bool KvtState::zapriRezultat(base::TextFileWriter& rezultat) {
+  const bool bilaOdprta = rezultat.isOpen();
+  const base::Status s = rezultat.close();
+  if (s.ok() || !bilaOdprta) return s.ok() || !bilaOdprta;
+  ui_.showMessage("Napaka pri pisanju v: " + rezultat.path());
+  zabeleziNapako("Napaka pri pisanju v: " + rezultat.path() + " (" + s.message() + ")");
+  return false;
 }
 
 void KvtState::uraStart() { p_startniCas = env_->now(); }
@@ -84,13 +99,13 @@ int KvtState::uraKonec() { return sekundeMedCasoma(p_startniCas, env_->now()); }
 void KvtState::shranivARDOKVT(const std::string& vrsta, const std::string& napaka) {
   if (napaka == "D") zabeleziNapako("Osveževanje " + vrsta + " z napakami");
   if (!p_kvtShrani) return;
-  resetQuery(quDyn1);
+  quDyn1.reset();
   quDyn1.sqlAdd("select to_date(to_char(sysdate,'DD.MM.YYYY HH24:MI'),'DD.MM.YYYY HH24:MI') datum from dual  ");
   quDyn1.open();
   const std::string datum = quDyn1.fieldAsString("DATUM");
   quDyn1.close();
 
-  resetQuery(quUpdateARDO_KVT);
+  quUpdateARDO_KVT.reset();
   quUpdateARDO_KVT.sqlAdd("insert into ardo_util.ardo_kvt");
   quUpdateARDO_KVT.sqlAdd("(datumkvt,user_kvt,vrstakvt,napakekvt,izvajakvt)");
   quUpdateARDO_KVT.sqlAdd("values");
@@ -111,7 +126,7 @@ void KvtState::shranivARDOKVT(const std::string& vrsta, const std::string& napak
 
 void KvtState::naloziZadnjeOsvezitve() {
   if (!p_kvtShrani) return;
-  resetQuery(quDyn1);
+  quDyn1.reset();
   quDyn1.sqlAdd(
       "select vrstakvt,to_char(datumkvt,'DD.MM.YYYY HH24:MI') datumkvt  from ardo_util.ardo_kvt vrs  where vrstaKvt "
       "in (select vrstaKvt from ardo_util.ardo_kvt group by vrstakvt)        and datumkvt=(select max(datumkvt) from "
@@ -146,7 +161,7 @@ void KvtState::pregledRezultata(const std::string& fileName) {
 void KvtState::initLogParam() {
   if (!osOracle.connected()) return;
   try {
-    resetQuery(quDyn1);
+    quDyn1.reset();
     quDyn1.sqlAdd(zamenjave("begin "));
     quDyn1.sqlAdd(zamenjave(" omra.pckLogParam.initParam('ARD'); "));
     quDyn1.sqlAdd(zamenjave("end; "));

@@ -74,12 +74,6 @@ void Query::setSql(const std::string& text) {
   sqlClear();
   sqlAdd(text);
 }
-void Query::reset() {
-  close();
-  impl_->lines.clear();
-  impl_->vars.clear();
-}
-
 void Query::declareVariable(const std::string& name, VarType type) {
   std::string key = bindKey(name);
   if (key.empty()) fail("a variable needs a name");
@@ -93,6 +87,12 @@ void Query::deleteVariable(const std::string& name) {
   if (impl_->vars.erase(bindKey(name)) == 0) fail("variable " + name + " is not declared");
 }
 void Query::deleteVariables() { impl_->vars.clear(); }
+
+void Query::reset() {
+  close();
+  sqlClear();
+  deleteVariables();
+}
 bool Query::hasVariable(const std::string& name) const { return impl_->vars.count(bindKey(name)) != 0; }
 
 void Query::setVariable(const std::string& name, const Value& value) {

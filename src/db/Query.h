@@ -28,8 +28,7 @@ class Query {
   void sqlAdd(const std::string& line);
   std::string sqlText() const;
   void setSql(const std::string& text);  // sqlClear() + sqlAdd(text)
-  // Makes the query as new for the next statement: closes it, clears its SQL text and deletes its
-  // variables (close(); sqlClear(); deleteVariables()). Variables bound to CLOB locators let go of them.
+  // Ready for a new statement: closed, no SQL text, no variables (what a task does before it reuses a query).
   void reset();
 
   // Variables. Names are matched without regard to case. Declaring a declared name again is an error.
