@@ -74,6 +74,7 @@ void Query::setSql(const std::string& text) {
   sqlClear();
   sqlAdd(text);
 }
+
 void Query::declareVariable(const std::string& name, VarType type) {
   std::string key = bindKey(name);
   if (key.empty()) fail("a variable needs a name");
