@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "base/Text.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -70,11 +71,6 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 Options parseArgs(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -121,12 +117,12 @@ std::string firstWord(const std::string& text) {
   while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '(')) ++i;
   std::size_t j = i;
   while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
-  return upper(text.substr(i, j - i));
+  return base::upperAscii(text.substr(i, j - i));
 }
 
 // The console's own statements: COMMIT and ROLLBACK (optionally WORK, optionally ';').
 bool isWord(const std::string& text, const std::string& word) {
-  std::string t = upper(text);
+  std::string t = base::upperAscii(text);
   t.erase(std::remove_if(t.begin(), t.end(), [](unsigned char c) { return std::isspace(c) || c == ';'; }),
           t.end());
   return t == word || t == word + "WORK";
@@ -134,7 +130,8 @@ bool isWord(const std::string& text, const std::string& word) {
 
 // Data definition (CREATE, ALTER, DROP ...): the engine commits before and after it, as Oracle does.
 bool isDataDefinition(const std::string& text) {
-  static const char* const kWords[] = {"CREATE", "ALTER", "DROP", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT"};
+  static const char* const kWords[] = {"CREATE", "ALTER",  "DROP",   "TRUNCATE",
+                                       "GRANT",  "REVOKE", "RENAME", "COMMENT"};
   const std::string w = firstWord(text);
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
 }
@@ -178,9 +175,9 @@ class Console {
     const std::string pw = password();
     try {
       const std::string dir = db::embedded::resolveDataDir(dataDir());
-      db::embedded::createDatabase(dir, alias, upper(o_.user), pw, o_.replace);
+      db::embedded::createDatabase(dir, alias, base::upperAscii(o_.user), pw, o_.replace);
       out_ << "created database " << alias << " in " << db::embedded::aliasFolder(dir, alias) << " (user "
-           << upper(o_.user) << ")\n";
+           << base::upperAscii(o_.user) << ")\n";
       return kExitOk;
     } catch (const db::Error& e) {
       err_ << "velaris-db: cannot create " << alias << ": " << e.what() << "\n";
@@ -209,7 +206,8 @@ class Console {
       session_->setConnected(true);
       return true;
     } catch (const db::Error& e) {
-      err_ << "velaris-db: cannot log on to " << alias << " as " << upper(o_.user) << ": " << e.what() << "\n";
+      err_ << "velaris-db: cannot log on to " << alias << " as " << base::upperAscii(o_.user) << ": "
+           << e.what() << "\n";
       return false;
     }
   }
@@ -271,7 +269,8 @@ class Console {
           session_->rollback();
         } catch (const db::Error&) {
         }
-        if (!single) err_ << "velaris-db: stopped; " << stopSummary(keptThrough, committedBefore, where) << "\n";
+        if (!single)
+          err_ << "velaris-db: stopped; " << stopSummary(keptThrough, committedBefore, where) << "\n";
         return kExitStatementFailed;
       }
     }
@@ -285,14 +284,16 @@ class Console {
   }
 
   // What a failed run kept and what it undid.
-  static std::string stopSummary(const std::string& keptThrough, bool committedBefore, const std::string& where) {
+  static std::string stopSummary(const std::string& keptThrough, bool committedBefore,
+                                 const std::string& where) {
     if (committedBefore)
       return "the work before the failing data definition at " + where +
              " stays committed (data definition commits before it runs, as in Oracle); the failed statement "
              "itself changed nothing";
     if (keptThrough.empty()) return "all work of the run was rolled back";
     return "the work up to " + keptThrough +
-           " stays committed (COMMIT and data definition commit, as in Oracle); any data changes after it were "
+           " stays committed (COMMIT and data definition commit, as in Oracle); any data changes after it "
+           "were "
            "rolled back";
   }
 
@@ -321,7 +322,8 @@ class Console {
     const auto n = q.execute();
     if (!single) return;
     if (word == "BEGIN" || word == "DECLARE") {
-      for (const auto& [name, value] : o_.binds) out_ << upper(name) << " = " << q.getVariableAsString(name) << "\n";
+      for (const auto& [name, value] : o_.binds)
+        out_ << base::upperAscii(name) << " = " << q.getVariableAsString(name) << "\n";
     } else if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE") {
       out_ << n << (n == 1 ? " row" : " rows") << " processed\n";
     } else {

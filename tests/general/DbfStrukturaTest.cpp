@@ -100,7 +100,8 @@ TEST(GenerirajDBF, IntegerColumnGetsTheFieldOfANumber) {
   std::vector<std::string> fields;
   ta.DBFExtractStruct(&fields, false);
   ta.Close();
-  EXPECT_EQ(fields, (std::vector<std::string>{"POPRAVI=C1,0", "ST=C22,0", "KOL=C22,0", "CENA=C15,0", "KRATKO=C5,0"}));
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"POPRAVI=C1,0", "ST=C22,0", "KOL=C22,0", "CENA=C15,0", "KRATKO=C5,0"}));
 }
 
 TEST_F(DbfStrukturaTest, KreirajDBFRefusesWhatADbfCannotHold) {

@@ -177,8 +177,10 @@ TEST_F(DbConsoleTest, AFailedRunSaysWhatDataDefinitionCommitted) {
     EXPECT_EQ(run({"run", "DEMO", path}), kExitStatementFailed) << c.name;
     std::string summary = c.summary;
     if (const auto at = summary.find("FILE"); at != std::string::npos) summary.replace(at, 4, path);
-    EXPECT_NE(err_.str().find("velaris-db: stopped; " + summary), std::string::npos) << c.name << "\n" << err_.str();
-    ASSERT_EQ(run({"--csv", "sql", "DEMO", "select (select count(*) from omra.t) n, (select count(*) from omra.u) u from dual"}),
+    EXPECT_NE(err_.str().find("velaris-db: stopped; " + summary), std::string::npos) << c.name << "\n"
+                                                                                     << err_.str();
+    ASSERT_EQ(run({"--csv", "sql", "DEMO",
+                   "select (select count(*) from omra.t) n, (select count(*) from omra.u) u from dual"}),
               kExitOk)
         << err_.str();
     EXPECT_EQ(out_.str(), c.rowsAfter) << c.name;

@@ -7,17 +7,13 @@
 #include <cctype>
 #include <mutex>
 
+#include "base/Text.h"
 #include "db/Conversions.h"
 #include "db/embedded/Sqlite.h"
 
 namespace db::embedded {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string joinColumns(const std::vector<std::string>& cols) {
   std::string s;
@@ -101,7 +97,7 @@ void initSodium() {
 
 std::string hashPassword(const std::string& password) {
   initSodium();
-  std::string p = upper(password);
+  std::string p = base::upperAscii(password);
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, p.data(), p.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -111,7 +107,7 @@ std::string hashPassword(const std::string& password) {
 
 bool verifyPassword(const std::string& hash, const std::string& password) {
   initSodium();
-  std::string p = upper(password);
+  std::string p = base::upperAscii(password);
   return crypto_pwhash_str_verify(hash.c_str(), p.data(), p.size()) == 0;
 }
 

@@ -692,7 +692,8 @@ const ColumnInfo* SqliteWriter::columnOfSubquery(const Select& s, const Scope& s
     ScopeItem it;
     it.alias = f.alias;
     if (!f.subquery) {
-      const TableInfo* t = f.owner.empty() ? catalog_.findTable(schema_, f.name) : catalog_.findTable(f.owner, f.name);
+      const TableInfo* t =
+          f.owner.empty() ? catalog_.findTable(schema_, f.name) : catalog_.findTable(f.owner, f.name);
       if (!t && f.owner.empty()) t = catalog_.findTable("SYS", f.name);
       if (!t) return nullptr;
       it.table = t;
@@ -726,7 +727,8 @@ void SqliteWriter::comparison(const Expr& a, const std::string& op, const Expr& 
 
 namespace {
 bool isComparison(const std::string& op) {
-  return op == "=" || op == "<>" || op == "!=" || op == "^=" || op == "<" || op == ">" || op == "<=" || op == ">=";
+  return op == "=" || op == "<>" || op == "!=" || op == "^=" || op == "<" || op == ">" || op == "<=" ||
+         op == ">=";
 }
 }  // namespace
 
@@ -830,7 +832,8 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
       return;
     case Expr::Kind::Between: {
       const ColumnInfo* left = columnOf(*e.args[0], sc);
-      if (*paddedCollation(left, columnOf(*e.args[1], sc)) || *paddedCollation(left, columnOf(*e.args[2], sc))) {
+      if (*paddedCollation(left, columnOf(*e.args[1], sc)) ||
+          *paddedCollation(left, columnOf(*e.args[2], sc))) {
         // Two comparisons, each padded as it needs.
         out_.text += e.negated ? "NOT (" : "(";
         comparison(*e.args[0], ">=", *e.args[1], sc);
