@@ -684,6 +684,28 @@ const ColumnInfo* SqliteWriter::columnOf(const Expr& e, const Scope& sc) const {
   return nullptr;
 }
 
+bool SqliteWriter::isDateOperand(const Expr& e, const Scope& sc) const {
+  switch (e.kind) {
+    case Expr::Kind::Paren:
+      return isDateOperand(*e.args[0], sc);
+    case Expr::Kind::Name: {
+      if (e.parts.size() == 1 && (e.parts[0] == "SYSDATE" || e.parts[0] == "CURRENT_DATE")) return true;
+      const ColumnInfo* c = columnOf(e, sc);
+      return c && c->type == "DATE";
+    }
+    case Expr::Kind::Call: {
+      if (e.parts.size() != 1 || e.args.empty()) return false;
+      const std::string& f = e.parts[0];
+      if (f == "TO_DATE") return true;
+      if (f == "TRUNC" || f == "ROUND" || f == "NVL" || f == "GREATEST" || f == "LEAST")
+        return isDateOperand(*e.args[0], sc);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
 const ColumnInfo* SqliteWriter::columnOfSubquery(const Select& s, const Scope& sc) const {
   if (s.items.size() != 1 || !s.compound.empty()) return nullptr;
   Scope inner;
@@ -778,6 +800,9 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
       } else if (isComparison(e.op)) {
         comparison(*e.args[0], e.op, *e.args[1], sc);
       } else {
+        // SQLite would add to the year of a date's text: refused rather than a wrong date.
+        if ((e.op == "+" || e.op == "-") && (isDateOperand(*e.args[0], sc) || isDateOperand(*e.args[1], sc)))
+          cannot("date arithmetic (a DATE with + or -)");
         expr(*e.args[0], sc);
         out_.text += ' ' + e.op + ' ';
         expr(*e.args[1], sc);

@@ -70,6 +70,9 @@ class SqliteWriter {
   // The column a name (or a parenthesised name) denotes, when it is a column of a table in reach;
   // nullptr for anything else. Writes nothing and throws nothing.
   const ColumnInfo* columnOf(const Expr& e, const Scope& sc) const;
+  // A DATE-valued operand that can be told without evaluating: a DATE column, SYSDATE, TO_DATE(...),
+  // TRUNC/ROUND/NVL/GREATEST/LEAST of one.
+  bool isDateOperand(const Expr& e, const Scope& sc) const;
   // The column of the one select item of a simple subquery, as columnOf.
   const ColumnInfo* columnOfSubquery(const Select& s, const Scope& sc) const;
   // " COLLATE ORA_CHAR" when two operands are CHAR columns of different lengths (see comparison()).
