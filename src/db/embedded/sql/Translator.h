@@ -36,6 +36,10 @@
 //         DD.MM.YYYY[ HH24:MI:SS]
 //   Every value stored by an INSERT or an UPDATE's SET list goes through the store function of its
 //   column's type, so CHAR padding, lengths and conversions hold however the value was produced.
+// - Two CHAR columns of different lengths compare blank-padded (ORACLE.md 3): in a comparison or BETWEEN
+//   the shorter one is written "(col || '<blanks>')"; an IN list or subquery of CHAR columns gets
+//   "COLLATE ORA_CHAR" on its left operand, a collation the runtime registers. A DATE with + or - is
+//   refused (SQLite would compute on the date's text).
 // - ORDER BY items get an explicit NULLS LAST (ascending) or NULLS FIRST (descending): NULL is highest.
 // - SELECT ... FOR UPDATE loses the clause (the engine has one writer at a time and runs every statement
 //   inside the session's transaction).
