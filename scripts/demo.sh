@@ -73,7 +73,7 @@ run_cli() {
   (cd "$demo" && "$cli" --ini "$demo/VELARIS.INI" --secrets "$demo/no-secrets.ini" --data-dir "$demo/data" \
     "@$script" SOURCE TARGET DEMO "$transfer" "$demo/log/") 2>"$demo/${script%.txt}.err" || code=$?
   sed 's/^/    /' "$demo/${script%.txt}.err"
-  echo "  velaris-cli exit code: $code (0 clean, 1 something failed on the way, 2 nothing could run)"
+  echo "  velaris-cli exit code: $code (0 clean, 1 failures recorded, 2 nothing could run, 130 interrupted)"
   if grep -q "Naloga ni na voljo" "$demo/${script%.txt}.err"; then
     echo "  NOTE: this build's task table does not reach the items marked 'Naloga ni na voljo' yet;"
     echo "        they ran nothing (see src/app/Naloge.cpp)"

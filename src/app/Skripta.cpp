@@ -88,6 +88,18 @@ void razcleniFilter(const std::string& element, std::string& tabela, std::string
   filter = q2 == std::string::npos ? std::string() : base::trim(after.substr(0, q2));
 }
 
+std::string skrajsajZaIzpis(std::string_view text, std::size_t najvec) {
+  // Count code points: a byte that does not continue a sequence (10xxxxxx) starts a character.
+  std::size_t znakov = 0, konec = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (znakov == najvec) konec = i;
+    ++znakov;
+  }
+  if (znakov <= najvec) return std::string(text);
+  return std::string(text.substr(0, konec)) + "… [cut, " + std::to_string(znakov) + " characters]";
+}
+
 std::string zamenjajBazo(const std::string& alias, const std::string& sourceBase, const std::string& destBase) {
   if (!base::startsWith(alias, "XXXXX")) return alias;
   return alias == "XXXXXS" ? sourceBase : destBase;

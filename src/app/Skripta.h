@@ -37,6 +37,10 @@ std::vector<std::string> elementiPriprave(std::string_view list);
 // filter the trimmed text between the first and the second (empty without a closing quote).
 void razcleniFilter(const std::string& element, std::string& tabela, std::string& filter);
 
+// A text as a progress line or message shows it: at most `najvec` characters (UTF-8 code points); a longer
+// text is cut there and marked "… [cut, N characters]", N being its whole length. What runs is never cut.
+std::string skrajsajZaIzpis(std::string_view text, std::size_t najvec = 200);
+
 // CONNECT's alias mapping: "XXXXXS" is the source base, any other alias beginning with "XXXXX" the destination
 // base; other aliases stay.
 std::string zamenjajBazo(const std::string& alias, const std::string& sourceBase, const std::string& destBase);

@@ -8,16 +8,32 @@ namespace app {
 
 namespace {
 
-// A script line as it may be shown: CONNECT's password is never echoed.
+// A script line as it may be shown: CONNECT's password is never echoed, and a long line is cut (it still runs
+// whole).
 std::string zaPrikaz(const RazclenjenaVrstica& r, const std::string& line) {
-  if (r.ukaz != "CONNECT") return line;
-  return "CONNECT " + r.p1 + (r.p2.empty() ? "" : " *****") + " " + r.p3;
+  if (r.ukaz != "CONNECT") return skrajsajZaIzpis(line);
+  return skrajsajZaIzpis("CONNECT " + r.p1 + (r.p2.empty() ? "" : " *****") + " " + r.p3);
 }
 
 }  // namespace
 
+bool TfmKVT::konecTeka() {
+  if (!prekinilUporabnik() && !skriptaKoncana()) return false;
+  if (!konecSporocen_) {
+    konecSporocen_ = true;
+    if (prekinilUporabnik()) {
+      ui_.progress("Prekinjeno.");
+    } else {
+      const std::string zadnja = opisiNapak_.empty() ? std::string() : opisiNapak_.back();
+      ui_.progress("the script ends here, after an error that a task could not handle: " + skrajsajZaIzpis(zadnja));
+    }
+  }
+  return true;
+}
+
 void TfmKVT::tiAutoStartTimer() {
   tiAutoStart_ = false;
+  skriptaZagnana_ = true;
   const std::string user = currUser, server = currServer, password = currPassword;
   try {
     if (currMoreInstall && p_instalacije.empty()) {
@@ -28,7 +44,7 @@ void TfmKVT::tiAutoStartTimer() {
     if (currMoreInstall) {
       int i = 0;
       for (const core::Instalacija& ins : std::vector<core::Instalacija>(p_instalacije)) {
-        if (tekPrekinjen_) break;
+        if (konecTeka()) break;
         nastaviInstalacijo(ins);
         ui_.progress("installation " + std::to_string(++i) + " of " + std::to_string(p_iMUStevecVseh) + ": " +
                      ins.bInstance + " (" + ins.bUserOmra + ")");
@@ -38,16 +54,16 @@ void TfmKVT::tiAutoStartTimer() {
       IzvediSkripto();
     }
   } catch (const std::exception& e) {
-    // An error no task handled: the run stops here and the program stays open, as the report says.
-    ui_.showMessage(e.what());
-    zabeleziNapako(e.what());
-    tekPrekinjen_ = true;
-    return;
+    // An error outside every task (a script file that cannot be read again, a login that throws): the run ends
+    // here. It is reported and not waited on, so a scheduled run still ends with its exit code.
+    koncajSkripto(e.what());
+    konecTeka();
   }
   currUser = user;
   currServer = server;
   currPassword = password;
-  // Closing the program ends the session normally, which keeps its work (see TfmConnectOn::btConnectClick).
+  // Closing the program ends the session normally, which keeps its work (see TfmConnectOn::btConnectClick),
+  // also when the run ended early: what ran before was done.
   try {
     if (osOracle.connected()) osOracle.commit();
   } catch (const std::exception& e) {
@@ -73,15 +89,12 @@ void TfmKVT::IzvediSkripto() {
   }
   for (const std::string& line : std::vector<std::string>(p_sl)) {
     processEvents();
-    if (pKonec) {
-      ui_.progress("Prekinjeno.");
-      zabeleziNapako("Prekinjeno");
-      tekPrekinjen_ = true;
-      break;
-    }
+    if (konecTeka()) break;
     pAutomatika = true;
     izvediVrstico(line);
   }
+  // A stop during the last line still ends the run as a stop.
+  konecTeka();
   if (largeRBVklopljen_) {
     mmActivateLargeRB.setChecked(true);
     mmActivateLargeRBClick();
@@ -107,7 +120,7 @@ void TfmKVT::izvediVrstico(const std::string& line) {
   } else if (r.ukaz == "SQL") {
     ukazSQL(r.p1);
   } else {
-    ui_.progress("unknown command, line ignored: " + r.ukaz);
+    ui_.progress("unknown command, line ignored: " + skrajsajZaIzpis(r.ukaz));
   }
 }
 
@@ -160,18 +173,34 @@ void TfmKVT::ukazLargeRB(const std::string& argument) {
 void TfmKVT::izvediNalogo(bool osvezi, const std::string& element, const std::string& filter) {
   const VrstaNaloge vrsta = osvezi ? VrstaNaloge::Osvezi : VrstaNaloge::Pripravi;
   const Naloga& naloga = poisciNalogo(vrsta, element);
+  const std::string ukaz = std::string(osvezi ? "REFRESH " : "PREPARE ") + element;
   if (!naloga.izvedi) {
-    const std::string opis = std::string("Naloga ni na voljo: ") + (osvezi ? "REFRESH " : "PREPARE ") + element;
+    const std::string opis = "Naloga ni na voljo: " + ukaz;
     ui_.showMessage(opis);
     zabeleziNapako(opis);
     return;
   }
-  naloga.izvedi(*this, element, filter);
+  const int napakPrej = napakeTeka();
+  // A stop left by an earlier task is not this task's (a stop the person asked for ended the run before).
+  pKonec = false;
+  try {
+    naloga.izvedi(*this, element, filter);
+  } catch (const std::exception& e) {
+    // An error the task did not handle: a later line may rely on this one, so the script ends.
+    koncajSkripto(skrajsajZaIzpis(ukaz) + ": " + e.what());
+  }
+  if (pKonec && !prekinilUporabnik()) {
+    // The task stopped itself (a numbering that gives no key, a No to a question): only this task ends. Its
+    // stop counts as a failure of the run even when the task recorded nothing.
+    if (napakeTeka() == napakPrej) zabeleziNapako(skrajsajZaIzpis(ukaz) + ": task stopped");
+    ui_.progress(skrajsajZaIzpis(ukaz) + ": the task stopped before its end; the script goes on");
+    pKonec = false;
+  }
 }
 
 void TfmKVT::ukazRefresh(const std::string& seznam) {
   for (const std::string& element : elementiOsvezitve(seznam)) {
-    if (pKonec) break;
+    if (konecTeka()) break;
     izvediNalogo(true, element, {});
   }
 }
@@ -179,7 +208,7 @@ void TfmKVT::ukazRefresh(const std::string& seznam) {
 void TfmKVT::ukazPrepare(const std::string& seznam) {
   p_autoPrepare = true;
   for (const std::string& element : elementiPriprave(seznam)) {
-    if (pKonec) break;
+    if (konecTeka()) break;
     if (std::string_view(poisciNalogo(VrstaNaloge::Pripravi, element).ime).empty()) {
       std::string tabela, filter;
       razcleniFilter(element, tabela, filter);
@@ -207,9 +236,11 @@ void TfmKVT::ukazSQL(const std::string& argument) {
     quTemporary.sqlAdd(stavek);
     quTemporary.execute();
   } catch (const std::exception& e) {
-    ui_.showMessage("NAPAKA pri izvajanju: " + stavek);
-    ui_.progress(e.what());
-    zabeleziNapako("NAPAKA pri izvajanju: " + stavek);
+    // The statement runs whole; the message shows a long one cut.
+    const std::string opis = "NAPAKA pri izvajanju: " + skrajsajZaIzpis(stavek);
+    ui_.showMessage(opis);
+    ui_.progress(skrajsajZaIzpis(e.what()));
+    zabeleziNapako(opis);
   }
 }
 

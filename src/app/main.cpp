@@ -35,29 +35,35 @@ void TfmKVT::FormCreate(const std::vector<std::string>& params) {
   pAutomatika = false;
 }
 
+std::string TfmKVT::shranjenoGeslo(const std::string& instanca, const std::string& upor) {
+  try {
+    return kript_.vzemiGeslo(instanca, upor);
+  } catch (const connect::KriptError& e) {
+    // Without the scrambling key the message says where the key was looked for.
+    std::string text = e.what();
+    if (!secrets_.kript) text += " (" + connect::opisSkrivnosti(secrets_) + ")";
+    ui_.showMessage(text);
+    return {};
+  }
+}
+
 void TfmKVT::PreberiNastavitev() {
   preberiNastavitveIzDatoteke();
-  if (currShrani == "ECM1") {
-    try {
-      currPassword = kript_.vzemiGeslo(currServer, currUser);
-    } catch (const connect::KriptError& e) {
-      ui_.showMessage(e.what());
-      currPassword.clear();
-    }
-  }
+  if (currShrani == "ECM1") currPassword = shranjenoGeslo(currServer, currUser);
 }
 
 void TfmKVT::connectGeslo(const std::string& instanca, const std::string& upor, const std::string& sGeslo,
                           std::string& geslo) {
-  auto stored = [this](const std::string& ins, const std::string& user) -> std::string {
-    try {
-      return kript_.vzemiGeslo(ins, user);
-    } catch (const connect::KriptError& e) {
-      ui_.showMessage(e.what());
-      return {};
-    }
-  };
+  auto stored = [this](const std::string& ins, const std::string& user) { return shranjenoGeslo(ins, user); };
   connect::connectGeslo(secrets_.codes, stored, instanca, upor, sGeslo, geslo, pautoG);
+  if (!pautoG && connect::utf8Length(sGeslo) == 1) {
+    // A one-character password code that chose nothing: say why, and where the codes were looked for.
+    std::string why = secrets_.codes.empty() ? "there are no password codes"
+                                             : "it is none of the password codes";
+    ui_.progress("the password code \"" + sGeslo + "\" for " + upor + "@" + instanca + " chose no password: " + why +
+                 " (" + connect::opisSkrivnosti(secrets_) + ") and no password is stored for that user" +
+                 (connect::utf8Length(geslo) >= 2 ? "; the previous login's password is used" : ""));
+  }
 }
 
 void TfmKVT::naloziSkripto() {

@@ -8,8 +8,13 @@
 // tiAutoStartEnabled(), tiAutoStartTimer() (500 ms later in a window; at once headless). zaprto() says the
 // window has closed itself: after a failed first login, or after the script ran to its end.
 //
-// Contract: failures are reported through the Ui and counted in the run's error tally; an error that escapes
-// a task ends the script run (the report names it) and leaves the program open (zaprto() false).
+// Contract: failures are reported through the Ui and counted in the run's error tally. Three ways a task can
+// end early, and what the runner does with each:
+//   - the person asked for a stop ("Prekini", Ctrl+C: prekinilUporabnik()): the run ends after the task;
+//   - an error escaped the task (it called koncajSkripto, or an exception left it): the run ends after the task;
+//   - the task stopped itself (it set pKonec: a numbering that gives no key, a No to a question): only that
+//     task ends; the script goes on with the next item and line, and the run counts as failed.
+// A script run always ends by closing the window (zaprto()), so a scheduled run never waits for a person.
 #pragma once
 
 #include <string>
@@ -41,7 +46,9 @@ class TfmKVT : public core::KvtState {
   // The script file named by the call parameters could not be read at the first activation.
   bool skriptaNeberljiva() const { return skriptaNeberljiva_; }
   // The run was cut short: an error escaped a task, or "Prekini" (Ctrl+C) stopped it.
-  bool tekPrekinjen() const { return tekPrekinjen_; }
+  bool tekPrekinjen() const { return prekinilUporabnik() || skriptaKoncana(); }
+  // The auto-start timer ran the script (the first login succeeded).
+  bool skriptaZagnana() const { return skriptaZagnana_; }
 
   // ---- the script runner ----
   bool tiAutoStartEnabled() const { return tiAutoStart_; }
@@ -66,17 +73,22 @@ class TfmKVT : public core::KvtState {
   const connect::DeploymentSecrets& secrets() const { return secrets_; }
 
  private:
+  // The password stored for a user on an alias ("" when none or when it cannot be read, which is reported).
+  std::string shranjenoGeslo(const std::string& instanca, const std::string& upor);
   // Reads the script file of the "@" forms into p_sl; throws std::runtime_error with a clear text.
   void naloziSkripto();
   void nastaviNapisPoPrijavi();
   void izvediNalogo(bool osvezi, const std::string& element, const std::string& filter);
+  // The run must end now (a stop the person asked for, or an error that escaped a task); says so once.
+  bool konecTeka();
 
   connect::DeploymentSecrets secrets_;
   connect::TKript kript_;
   bool tiAutoStart_ = false;
   bool zaprto_ = false;
   bool skriptaNeberljiva_ = false;
-  bool tekPrekinjen_ = false;
+  bool skriptaZagnana_ = false;
+  bool konecSporocen_ = false;
   bool largeRBVklopljen_ = false;  // this script switched the large rollback segment on
 };
 

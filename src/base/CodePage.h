@@ -15,6 +15,11 @@ namespace base {
 std::string cp1250ToUtf8(std::string_view bytes);
 std::string utf8ToCp1250(std::string_view utf8);
 
+// The bytes of a text file as UTF-8: after a UTF-8 byte-order mark the rest as it stands, after a UTF-16
+// byte-order mark (FF FE little-endian, FE FF big-endian) the rest converted (a lone surrogate becomes
+// U+FFFD, an odd last byte is dropped), otherwise windows-1250. The mark itself is never part of the text.
+std::string textFileToUtf8(std::string_view bytes);
+
 // Appends the UTF-8 form of one Unicode code point (any plane) to `out`.
 void appendUtf8(std::string& out, char32_t cp);
 

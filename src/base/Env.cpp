@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -27,6 +28,12 @@ DateTime Env::today() {
   DateTime d = now();
   d.hour = d.minute = d.second = 0;
   return d;
+}
+
+std::optional<std::string> Env::variable(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
 }
 
 namespace {

@@ -3,13 +3,15 @@
 // prove that every failure is reported.
 //
 // Contract: no method throws; every failure comes back as a Status naming the operation and the path.
-// Env::defaultEnv() is the POSIX implementation, a process-wide object that lives for the whole run.
+// Env::defaultEnv() is the POSIX implementation, a process-wide object that lives for the whole run. The
+// process environment (variable()) is read through the Env too, so start-up can be tested without setenv.
 // Files are not shared between threads.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,9 @@ class Env {
   virtual DateTime now() = 0;
   // Today's date with the time fields zero.
   DateTime today();
+
+  // A variable of the process environment, nullopt when it is not set (the default reads the process's own).
+  virtual std::optional<std::string> variable(const std::string& name);
 };
 
 }  // namespace base

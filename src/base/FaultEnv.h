@@ -1,6 +1,7 @@
 // A wrapper around another Env that injects failures, for tests of any layer: the disk fills up after a
 // number of bytes, opens fail, the file system is read-only, a file is locked by someone else, reads or
-// syncs fail after a number of calls, and the clock stands still at a chosen moment.
+// syncs fail after a number of calls, the clock stands still at a chosen moment, and the process environment
+// holds the variables a test chooses.
 //
 // Contract: with nothing configured it behaves exactly as the wrapped Env. Each injected failure is a
 // Status with the errno a real system would give (ENOSPC, EIO, EROFS, EWOULDBLOCK). The disk limit counts
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +38,11 @@ class FaultEnv : public Env {
   // A clock that stands at `at` (nullopt: the wrapped Env's clock).
   void setClock(std::optional<DateTime> at) { clock_ = at; }
 
+  // The environment seen through this Env: `value` for `name` (nullopt: not set), whatever the process has.
+  void setVariable(const std::string& name, std::optional<std::string> value) { variables_[name] = std::move(value); }
+  // Only the variables given with setVariable exist; the process environment is not read.
+  void clearEnvironment() { ownEnvironmentOnly_ = true; }
+
   std::uint64_t bytesWritten() const { return bytesWritten_; }
 
   Status openFile(const std::string& path, const OpenOptions& options, std::unique_ptr<File>* out) override;
@@ -47,6 +54,10 @@ class FaultEnv : public Env {
   Status renameFile(const std::string& from, const std::string& to) override;
   Status fileSize(const std::string& path, std::uint64_t* size) override;
   DateTime now() override { return clock_ ? *clock_ : target_->now(); }
+  std::optional<std::string> variable(const std::string& name) override {
+    if (const auto it = variables_.find(name); it != variables_.end()) return it->second;
+    return ownEnvironmentOnly_ ? std::nullopt : target_->variable(name);
+  }
 
  private:
   friend class FaultFile;
@@ -62,6 +73,8 @@ class FaultEnv : public Env {
   bool failSync_ = false;
   std::set<std::string> locked_;
   std::optional<DateTime> clock_;
+  std::map<std::string, std::optional<std::string>> variables_;
+  bool ownEnvironmentOnly_ = false;
   std::uint64_t bytesWritten_ = 0;
 };
 

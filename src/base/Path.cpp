@@ -113,4 +113,13 @@ bool makeDirs(std::string_view path, Env* env) {
   return e->createDir(p).ok() && e->dirExists(p);
 }
 
+std::string defaultDataDir(Env* env) {
+  Env& e = env ? *env : *Env::defaultEnv();
+  auto set = [&e](const char* name) -> std::string { return e.variable(name).value_or(std::string()); };
+  if (std::string v = set("VELARIS_DATA_DIR"); !v.empty()) return v;
+  if (std::string v = set("XDG_DATA_HOME"); !v.empty()) return joinPath(v, "velaris/databases");
+  const std::string home = set("HOME");
+  return joinPath(home.empty() ? std::string(".") : home, ".local/share/velaris/databases");
+}
+
 }  // namespace base

@@ -39,4 +39,9 @@ bool dirExists(std::string_view path, Env* env = nullptr);
 // Creates the directory and any missing parents; true when it exists afterwards.
 bool makeDirs(std::string_view path, Env* env = nullptr);
 
+// Where the embedded engine keeps its databases when no directory is given: $VELARIS_DATA_DIR, else
+// $XDG_DATA_HOME/velaris/databases, else $HOME/.local/share/velaris/databases (HOME unset: relative to the
+// working directory). An empty variable counts as not set. The variables are read through the Env.
+std::string defaultDataDir(Env* env = nullptr);
+
 }  // namespace base

@@ -30,7 +30,8 @@ void HeadlessUi::processEvents() {
   const int now = gInterrupts.load();
   if (now == seenInterrupts_) return;
   seenInterrupts_ = now;
-  err_ << "velaris-cli: interrupted (Prekini); the running task stops, a second Ctrl+C ends the program\n";
+  err_ << "velaris-cli: interrupted (Prekini); the running task stops and the run ends, a second Ctrl+C ends "
+          "the program at once\n";
   if (onInterrupt_) onInterrupt_();
 }
 

@@ -2,14 +2,18 @@
 #include "connect/Secrets.h"
 
 #include "base/Ini.h"
+#include "base/Path.h"
 #include "base/Text.h"
 
 namespace connect {
 
 bool loadSecrets(const std::string& path, base::Env* env, DeploymentSecrets* out, std::string* error) {
   *out = DeploymentSecrets{};
+  out->path = path;
+  out->fileFound = base::fileExists(path, env);
   auto fail = [&](const std::string& why) {
     *out = DeploymentSecrets{};
+    out->path = path;
     if (error) *error = path + ": " + why;
     return false;
   };
@@ -44,6 +48,12 @@ bool loadSecrets(const std::string& path, base::Env* env, DeploymentSecrets* out
     out->kript = k;
   }
   return true;
+}
+
+std::string opisSkrivnosti(const DeploymentSecrets& secrets) {
+  if (secrets.path.empty()) return "no secrets file was given";
+  if (!secrets.fileFound) return "no secrets file at " + secrets.path;
+  return "secrets file " + secrets.path;
 }
 
 }  // namespace connect

@@ -31,7 +31,13 @@ struct LoginCode {
 struct DeploymentSecrets {
   std::vector<LoginCode> codes;     // empty, or exactly four
   std::optional<KriptKljuc> kript;  // the scrambling's mask and offsets
+  std::string path;                 // the file they were looked for in ("" when none was)
+  bool fileFound = false;           // that file exists
 };
+
+// Where the secrets came from, for a message about a code or a stored password that could not be used:
+// "no secrets file at PATH", or "secrets file PATH". Never a secret value.
+std::string opisSkrivnosti(const DeploymentSecrets& secrets);
 
 bool loadSecrets(const std::string& path, base::Env* env, DeploymentSecrets* out, std::string* error);
 

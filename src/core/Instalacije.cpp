@@ -33,9 +33,7 @@ void KvtState::NapolniMUuser() {
   currUserAsOmra = "OMRA";
   currUserAsRavido = "RAVIDO";
   if (!currMoreInstall) return;
-  quDyn.close();
-  quDyn.sqlClear();
-  quDyn.deleteVariables();
+  quDyn.reset();
   // The user name is bound, never pasted into the text.
   quDyn.sqlAdd("select * from ARDO_UTIL.ARDO_INSTALATIONS where userName=:userName");
   quDyn.declareVariable("userName", db::VarType::String);
@@ -52,9 +50,7 @@ void KvtState::NapolniMUuser() {
 void KvtState::naloziInstalacije() {
   p_iMUStevecVseh = 0;
   p_instalacije.clear();
-  quDyn.close();
-  quDyn.sqlClear();
-  quDyn.deleteVariables();
+  quDyn.reset();
   quDyn.sqlAdd("select * from ARDO_UTIL.ARDO_INSTALATIONS order by userIndex");
   quDyn.open();
   for (; !quDyn.eof(); quDyn.next()) {

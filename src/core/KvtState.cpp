@@ -48,8 +48,6 @@ void KvtState::preberiNastavitveIzDatoteke() {
   currLargeRBName = n.currLargeRBName;
   currShrani = n.currShrani;
 
-  edPotSKS.setText(currSaveDir);
-  edPotOBR.setText(currSaveDir);
   edNPot.setText(currSaveDir);
   cbSamoPregled.setChecked(currSamoPreverjanje);
   cbNSamoPreverjanje.setChecked(currSamoPreverjanje);
@@ -61,6 +59,8 @@ void KvtState::preberiNastavitveIzDatoteke() {
     currSaveDir = currReplSaveDir;
     currDirLog = currReplDirLog;
   }
+  // The refresh pages check for their files and write their result files where the DBF files are opened.
+  uskladiPotiPrenosa();
 }
 
 bool KvtState::ShraniNastavitev() {
@@ -143,11 +143,16 @@ bool KvtState::preveriDirektorij(TextField& edit) {
 
 bool KvtState::preveriDirektorije() { return preveriDirektorij(edNPot) && preveriDirektorij(edNPotLog); }
 
-bool KvtState::odpriDBF(dbf::TXBase& table, const std::string& fileName, const std::string& searchField) {
+void zapriTiho(dbf::TXBase& table) {
+  if (!table.Active()) return;
   try {
-    table.Close();  // a table that was not open only reports the silent error 20
+    table.Close();
   } catch (const std::exception&) {
   }
+}
+
+bool KvtState::odpriDBF(dbf::TXBase& table, const std::string& fileName, const std::string& searchField) {
+  zapriTiho(table);
   table.setFilename(base::joinPath(currSaveDir, fileName));
   try {
     table.Open();

@@ -158,9 +158,9 @@ class KvtState {
 
   // ---- call parameters: up to six are kept, further ones ignored ----
   void zajemiKlicneParametre(const std::vector<std::string>& params);
-  // The path fields of the refresh pages follow the transfer directory when a call parameter or the
-  // script's REPLIKACIJA moves it, so a set checks for its files and writes its result file in the
-  // directory it opens its DBF files from.
+  // The path fields of the refresh pages follow the transfer directory wherever it is set (the settings with
+  // replication on, call parameter 5, the script's REPLIKACIJA), so a set checks for its files and writes its
+  // result file in the directory it opens its DBF files from.
   void uskladiPotiPrenosa();
 
   // ---- window ----
@@ -237,6 +237,8 @@ class KvtState {
     zabeleziNapako(opis);
     skriptaKoncana_ = true;
   }
+  // The same for an error that was already counted (porociNapako, ustvariRezultat ...).
+  void koncajSkripto() { skriptaKoncana_ = true; }
   bool skriptaKoncana() const { return skriptaKoncana_; }
   int napakeTeka() const { return static_cast<int>(opisiNapak_.size()); }
   const std::vector<std::string>& opisiNapak() const { return opisiNapak_; }
@@ -249,6 +251,10 @@ class KvtState {
   bool prekinilUporabnik_ = false;
   bool skriptaKoncana_ = false;
 };
+
+// Closes a DBF table if it is open. A close that fails leaves nothing the caller could still do for the file
+// (a transfer file is only read by the refresh), so it is not reported.
+void zapriTiho(dbf::TXBase& table);
 
 // Seconds of the time-of-day part of (to - from): whole days are not counted (a 25-hour run gives 3600).
 int sekundeMedCasoma(const base::DateTime& from, const base::DateTime& to);

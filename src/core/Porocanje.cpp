@@ -51,10 +51,7 @@ void KvtState::DajVLog() {
   base::TextFileWriter log(*env_);
   if (log.open(ime, base::TextFileWriter::Mode::Append).ok())
     for (const std::string& line : meDyn.lines()) log.line(line);
-  if (!log.close().ok()) {
-    ui_.showMessage("Napaka pri pisanju v: " + ime);
-    zabeleziNapako("Napaka pri pisanju v: " + ime);
-  }
+  if (!log.close().ok()) porociNapako("Napaka pri pisanju v: " + ime);
 }
 
 void KvtState::porociNapako(const std::string& sporocilo) {

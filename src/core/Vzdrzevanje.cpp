@@ -9,9 +9,7 @@ void KvtState::preklopiTrigerje(const std::string& owner, const std::string& tab
   if (!p_replikacija && !currReplikacija) return;
   if (action != "DISABLE" && action != "ENABLE")
     throw std::invalid_argument("preklopiTrigerje: action must be DISABLE or ENABLE, not '" + action + "'");
-  quTmp.close();
-  quTmp.sqlClear();
-  quTmp.deleteVariables();
+  quTmp.reset();
   // Owner and table are bound, never pasted into the text.
   quTmp.sqlAdd("select trigger_name from dba_triggers where table_owner=:owner and table_name=:tabela");
   quTmp.declareVariable("owner", db::VarType::String);
@@ -30,8 +28,7 @@ void KvtState::preklopiTrigerje(const std::string& owner, const std::string& tab
   }
   quTmp.close();
   for (const std::string& trigger : triggers) {
-    quTemporary.sqlClear();
-    quTemporary.deleteVariables();
+    quTemporary.reset();
     quTemporary.sqlAdd("alter trigger " + trigger + " " + action);
     quTemporary.execute();
   }
@@ -40,8 +37,7 @@ void KvtState::preklopiTrigerje(const std::string& owner, const std::string& tab
 void KvtState::mmActivateLargeRBClick() {
   const std::string stanje = mmActivateLargeRB.checked() ? "OFFLINE" : "ONLINE";
   try {
-    quTemporary.sqlClear();
-    quTemporary.deleteVariables();
+    quTemporary.reset();
     // The segment's name comes from the settings file: it is bound, not pasted into the block.
     quTemporary.sqlAdd("begin");
     quTemporary.sqlAdd("ardo_util.activateLARGERB(:ime,:stanje);");
@@ -53,8 +49,7 @@ void KvtState::mmActivateLargeRBClick() {
     quTemporary.execute();
   } catch (const std::exception& e) {
     ui_.progress(e.what());
-    ui_.showMessage("ERROR ON PUTING LARGE RB " + stanje);
-    zabeleziNapako("ERROR ON PUTING LARGE RB " + stanje);
+    porociNapako("ERROR ON PUTING LARGE RB " + stanje);
     return;
   }
   mmActivateLargeRB.setChecked(!mmActivateLargeRB.checked());

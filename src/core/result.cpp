@@ -31,7 +31,7 @@ bool readTextLines(base::Env& env, const std::string& path, std::vector<std::str
   }
   file->close();
   lines->clear();
-  std::string text = base::cp1250ToUtf8(bytes);
+  const std::string text = base::textFileToUtf8(bytes);
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;

@@ -40,8 +40,9 @@ class TfmResult {
 // (the name resolved on this system); empty means fileName itself.
 void pregledRezultata(Ui& ui, base::Env& env, const std::string& fileName, const std::string& path = {});
 
-// Reads a whole windows-1250 text file as UTF-8 lines (CR LF, LF or a lone CR end a line; a last line without
-// an end counts). Returns false when the file cannot be read or is larger than maxBytes.
+// Reads a whole text file as UTF-8 lines (CR LF, LF or a lone CR end a line; a last line without an end counts).
+// The file is windows-1250 unless it starts with a byte-order mark (base::textFileToUtf8). Returns false when
+// the file cannot be read or is larger than maxBytes.
 bool readTextLines(base::Env& env, const std::string& path, std::vector<std::string>* lines,
                    std::uint64_t maxBytes = UINT64_MAX, std::string* error = nullptr);
 

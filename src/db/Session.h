@@ -25,8 +25,8 @@ class Lob;
 
 // Where the embedded engine keeps its databases and how durable a commit is.
 struct EmbeddedOptions {
-  // Directory that holds one folder per alias. Empty: the default (VELARIS_DATA_DIR, else
-  // $XDG_DATA_HOME/velaris/databases, else ~/.local/share/velaris/databases).
+  // Directory that holds one folder per alias, chosen by the program at start-up (base::defaultDataDir).
+  // Empty: no databases (no aliases; a logon fails with ORA-12154).
   std::string dataDir;
   // true: every commit is synced to disk (survives a crash of the machine). false: faster commits that
   // survive a crash of the process but may lose the last commits on a power failure.

@@ -17,6 +17,7 @@
 // first record's identifying value), so a translation finds a value wherever it stands in the file and the
 // cost of a run grows with the records of the transfer file plus those of the reference files.
 #include <memory>
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/CodePage.h"
@@ -25,6 +26,7 @@
 #include "base/Path.h"
 #include "base/Text.h"
 #include "core/KvtState.h"
+#include "core/Stevilcenje.h"
 #include "core/Zamenjave.h"
 #include "general/Splosno.h"
 
@@ -34,64 +36,19 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-void porociNapako(core::KvtState& kvt, const std::string& text) {
-  kvt.ui().showMessage(text);
-  kvt.zabeleziNapako(text);
-}
-
 std::string stevec(long long n) { return n == 0 ? std::string() : std::to_string(n); }
 
-std::string poljeDbf(const std::string& column) { return base::upperAscii(column.substr(0, 10)); }
+// The DBF field of a column: DBF names are at most 10 characters, as the file was created.
+std::string imePoljaDbf(const std::string& column) { return base::upperAscii(column.substr(0, 10)); }
 
-// The result file, written as it grows (a run over many records keeps only a small buffer).
-class RezultatDatoteka {
- public:
-  explicit RezultatDatoteka(base::Env& env) : env_(env) {}
-  ~RezultatDatoteka() { zapri(); }
-
-  bool odpri(const std::string& path) {
-    path_ = path;
-    const std::string dir = base::dirPart(path);
-    if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, &env_), &env_))
-      base::makeDirs(base::resolveNoCase(dir, &env_), &env_);
-    base::OpenOptions o;
-    o.write = o.create = o.truncate = true;
-    ok_ = env_.openFile(base::resolveNoCase(path, &env_), o, &file_).ok();
-    return ok_;
-  }
-  void vrstica(const std::string& text) {
-    buffer_ += base::utf8ToCp1250(text);
-    buffer_ += kCrLf;
-    ++vrstic_;
-    if (buffer_.size() >= 64 * 1024) flush();
-  }
-  int vrstic() const { return vrstic_; }
-  // False when anything failed on the way (the file is then incomplete).
-  bool zapri() {
-    if (!file_) return ok_;
-    flush();
-    ok_ = file_->close().ok() && ok_;
-    file_.reset();
-    return ok_;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  void flush() {
-    if (file_ && !buffer_.empty() && ok_) ok_ = file_->write(buffer_.data(), buffer_.size()).ok();
-    buffer_.clear();
-  }
-  base::Env& env_;
-  std::string path_;
-  std::unique_ptr<base::File> file_;
-  std::string buffer_;
-  bool ok_ = false;
-  int vrstic_ = 0;
-};
+// Trailing blanks make no difference for a CHAR column: the database keeps its values padded to the width,
+// the transfer file has lost the padding.
+bool jeChar(const std::string& tip) { return tip == "CHAR" || tip == "NCHAR"; }
 
 // A failure of the preparation: the message is shown and the run ends before any row is read.
 struct KonecPriprave {
   std::string sporocilo;
+  bool porocano = false;  // already shown and counted (a result file that cannot be created)
 };
 
 struct Referenca {
@@ -137,6 +94,9 @@ class Osvezevanje {
   void odpriPrenos();
   void zanka();
   bool zapis();
+  bool novZapis(bool pisi, const std::string& opis, const std::string& opisRez);
+  bool obstojecZapis(bool pisi, const std::string& opis, const std::string& opisRez);
+  bool napakaZapisa(const std::string& opis, const db::Error& e);
   void zakljuci(const std::string& napaka);
   void prikaziStevce();
   void pokazi(core::TextField& polje, long long n);
@@ -145,14 +105,13 @@ class Osvezevanje {
   void nastaviIzDBF(db::Query& q, const Kolona& c, bool isKey);
   bool poisciReferenco(Kolona& c);
   long long vzemiStevilko();
-  bool vprasaj(const std::string& opis, const std::string& napaka);
   void deklarirajSpremenljivko(db::Query& q, const std::string& column, const std::string& type);
 
   core::KvtState& kvt_;
   Splosno& sp_;
   const Struktura& s_;
   StranOsSplosno& p_;
-  RezultatDatoteka rez_;
+  base::TextFileWriter rez_;
 
   std::string lastnik_;  // owner prefix with its '.', "" without an owner
   std::string poljeAuto_;
@@ -199,7 +158,7 @@ void Osvezevanje::pripraviReference() {
     Referenca r;
     r.ta = tables[slot];
     r.qu = queries[slot];
-    const std::string iskalno = poljeDbf(c.k->imePolja), identifikacija = poljeDbf(c.k->mKolona);
+    const std::string iskalno = imePoljaDbf(c.k->imePolja), identifikacija = imePoljaDbf(c.k->mKolona);
     const int fi = r.ta->GetFieldNumberFromName(iskalno), fk = r.ta->GetFieldNumberFromName(identifikacija);
     if (fi == 0 || fk == 0)
       throw KonecPriprave{"Tabela " + r.ta->Filename() + " nima polj:" + (fi == 0 ? " " + iskalno : "") +
@@ -210,9 +169,7 @@ void Osvezevanje::pripraviReference() {
       if (!r.indeks.count(key)) r.indeks.emplace(std::move(key), r.ta->GetFieldByNumber(fk));
     }
     zapriTiho(*r.ta);
-    r.qu->close();
-    r.qu->sqlClear();
-    r.qu->deleteVariables();
+    r.qu->reset();
     r.qu->sqlAdd("select " + c.ime + " SIFRA from " + lastnik_ + c.k->mTabela + "  where " + c.k->mKolona +
                  " =:KODA");
     r.qu->declareVariable("KODA", db::VarType::String);
@@ -224,9 +181,7 @@ void Osvezevanje::pripraviReference() {
 void Osvezevanje::pripraviStevilcenje() {
   if (poljeAuto_.empty()) return;
   db::Query& q = kvt_.quDyn1;
-  q.close();
-  q.sqlClear();
-  q.deleteVariables();
+  q.reset();
   q.sqlAdd(s_.sekAuto);
   const std::string u = base::upperAscii(s_.sekAuto);
   if (u.find("NEXTVAL") != std::string::npos || u.find("GETSEQUENCE") != std::string::npos) {
@@ -255,11 +210,7 @@ void Osvezevanje::zgradiStavke() {
   db::Query& ins = kvt_.quInsert;
   db::Query& upd = kvt_.quUpdate;
   db::Query& obs = kvt_.quDyn;
-  for (db::Query* q : {&ins, &upd, &obs}) {
-    q->close();
-    q->sqlClear();
-    q->deleteVariables();
-  }
+  for (db::Query* q : {&ins, &upd, &obs}) q->reset();
   std::string stolpci, vrednosti, set, pogoj;
   if (!poljeAuto_.empty()) {
     stolpci = poljeAuto_;
@@ -328,8 +279,8 @@ void Osvezevanje::odpriPrenos() {
   poljePopravi_ = ta_->GetFieldNumberFromName("POPRAVI");
   if (poljePopravi_ == 0) manjkajo += " POPRAVI";
   for (Kolona& c : kolone_) {
-    c.polje = ta_->GetFieldNumberFromName(poljeDbf(c.ime));
-    if (c.polje == 0) manjkajo += " " + poljeDbf(c.ime);
+    c.polje = ta_->GetFieldNumberFromName(imePoljaDbf(c.ime));
+    if (c.polje == 0) manjkajo += " " + imePoljaDbf(c.ime);
   }
   if (!manjkajo.empty()) throw KonecPriprave{"Tabela " + ta_->Filename() + " nima polj strukture:" + manjkajo};
 }
@@ -398,7 +349,7 @@ void Osvezevanje::nastaviIzDBF(db::Query& q, const Kolona& c, bool isKey) {
 
 bool Osvezevanje::poisciReferenco(Kolona& c) {
   c.prevedeno.clear();
-  ta_->GetFieldByName(poljeDbf(c.ime), buf_);
+  ta_->GetFieldByName(imePoljaDbf(c.ime), buf_);
   if (base::trim(buf_).empty()) return true;
   Referenca& r = reference_[c.referenca];
   const auto it = r.indeks.find(buf_);
@@ -413,26 +364,17 @@ bool Osvezevanje::poisciReferenco(Kolona& c) {
 
 long long Osvezevanje::vzemiStevilko() {
   if (stevilcenje_ == VrstaStevilcenja::Maksimum) return naslednjaMax_;
-  db::Query& q = kvt_.quDyn1;
-  if (stevilcenje_ == VrstaStevilcenja::Blok) {
-    q.execute();
-    const db::Value v = q.getVariable("naslednji");
-    if (v.isInteger()) return std::get<std::int64_t>(v.raw());
-    if (v.isFloat()) return static_cast<long long>(std::get<double>(v.raw()));
-    if (v.isString()) return base::toIntDef(std::get<std::string>(v.raw()), 0);
-    return 0;
-  }
-  q.open();
-  const long long n = q.eof() ? 0 : q.fieldAsInteger("NASLEDNJI");
-  q.close();
-  return n;
+  return core::naslednjaStevilka(kvt_.quDyn1, stevilcenje_ == VrstaStevilcenja::Blok ? core::VrstaStevilcenja::Blok
+                                                                                     : core::VrstaStevilcenja::Poizvedba);
 }
 
-bool Osvezevanje::vprasaj(const std::string& opis, const std::string& napaka) {
-  if (kvt_.pAutomatika) return true;  // unattended: counted and marked, the run goes on silently
-  return kvt_.AMessageDlg(std::string("NAPAKA ") + kCrLf + opis + kCrLf + kCrLf + napaka + kCrLf + kCrLf +
-                              "NADALJEVANJE?",
-                          core::MsgDlgType::mtWarning, core::mbYes | core::mbNo) == core::mrYes;
+// A refused insert or update: counted on the page, the run's mark "D"; false when the person answered No.
+bool Osvezevanje::napakaZapisa(const std::string& opis, const db::Error& e) {
+  napaka_ = "D";
+  return kvt_.napakaZapisa(p_.edOsSplError, napak_,
+                           std::string("NAPAKA ") + kCrLf + opis + kCrLf + kCrLf + e.what() + kCrLf + kCrLf +
+                               "NADALJEVANJE?",
+                           s_.tabela + " " + base::trimRight(opis) + ": " + e.what());
 }
 
 // A result counted: its counter is shown at once and the window processes its messages, so "Prekini" also
@@ -451,7 +393,8 @@ void Osvezevanje::prikaziStevce() {
   p_.edOsSplError.setText(stevec(napak_));
 }
 
-// One record; false when the run is to stop after it.
+// One record: references translated, keys set, existence looked up, then the new-record or the
+// present-record branch. False when the run is to stop after it.
 bool Osvezevanje::zapis() {
   db::Query& ins = kvt_.quInsert;
   db::Query& upd = kvt_.quUpdate;
@@ -462,13 +405,10 @@ bool Osvezevanje::zapis() {
   }
   const bool pisi = ta_->GetFieldByNumber(poljePopravi_) == "*";
 
-  bool manjka = false;
   for (Kolona& c : kolone_) {
     if (c.referenca >= 0) {
-      if (!poisciReferenco(c)) {
-        manjka = true;
-        break;
-      }
+      // A record whose reference is missing is skipped: nothing is counted, reported or written for it.
+      if (!poisciReferenco(c)) return true;
       for (db::Query* q : {&ins, &upd}) {
         const bool has = q == &ins ? c.vInsertu : c.vUpdatu;
         if (!has) continue;
@@ -479,8 +419,6 @@ bool Osvezevanje::zapis() {
       nastaviIzDBF(ins, c, false);
     }
   }
-  // A record whose reference is missing is skipped: nothing is counted, reported or written for it.
-  if (manjka) return true;
 
   std::string opis, opisRez;
   for (const KljucTxt& kl : kljuci_) {
@@ -505,63 +443,76 @@ bool Osvezevanje::zapis() {
     obs.open();
     nov = obs.eof();
   }
-  bool naprej = true;
   if (nov) {
     obs.close();
-    p_.edOsSplNovih.setText(stevec(++novih_));  // processed after the insert: "Prekini" waits for it
-    if (!kljuci_.empty()) rez_.vrstica("NOVO: " + opisRez);
-    if (!samoPreverjanje_ && pisi) {
-      if (!poljeAuto_.empty()) {
-        if (drzana_ < 0) drzana_ = vzemiStevilko();
-        if (drzana_ < 1) {
-          drzana_ = -1;
-          kvt_.ui().showMessage(std::string(" AUTOMATSKO ŠTEVILČENJE NE DELA !") + kCrLf + kCrLf + s_.sekAuto);
-          kvt_.zabeleziNapako(" AUTOMATSKO ŠTEVILČENJE NE DELA ! " + s_.sekAuto);
-          kvt_.pKonec = true;
-        } else {
-          ins.setVariable(poljeAuto_, db::Value(static_cast<std::int64_t>(drzana_)));
-        }
-      }
-      if (!kvt_.pKonec) {
-        try {
-          ins.execute();
-          kvt_.osOracle.commit();
-          pokazi(p_.edOsSplInsert, ++dodanih_);
-          if (stevilcenje_ == VrstaStevilcenja::Maksimum) naslednjaMax_ = drzana_ + 1;
-          drzana_ = -1;
-        } catch (const db::Error& e) {
-          // The number stays held for the next new record.
-          pokazi(p_.edOsSplError, ++napak_);
-          napaka_ = "D";
-          naprej = vprasaj(opis, e.what());
-        }
-      }
-    }
-    return naprej;
+    return novZapis(pisi, opis, opisRez);
   }
+  return obstojecZapis(pisi, opis, opisRez);
+}
 
-  // Present: compare the columns marked for update.
+// A record the table lacks: counted and listed; unless check-only, and only when it is to be written, it
+// gets its automatic number and is inserted.
+bool Osvezevanje::novZapis(bool pisi, const std::string& opis, const std::string& opisRez) {
+  db::Query& ins = kvt_.quInsert;
+  p_.edOsSplNovih.setText(stevec(++novih_));  // processed after the insert: "Prekini" waits for it
+  if (!kljuci_.empty()) rez_.line("NOVO: " + opisRez);
+  if (samoPreverjanje_ || !pisi) return true;
+  if (!poljeAuto_.empty()) {
+    if (drzana_ < 0) drzana_ = vzemiStevilko();
+    if (drzana_ < 1) {
+      // The run stops itself here; a script goes on with its next item.
+      drzana_ = -1;
+      kvt_.ui().showMessage(std::string(" AUTOMATSKO ŠTEVILČENJE NE DELA !") + kCrLf + kCrLf + s_.sekAuto);
+      kvt_.pKonec = true;  // the run's mark becomes "D" at its end, which counts it
+      return true;
+    }
+    ins.setVariable(poljeAuto_, db::Value(static_cast<std::int64_t>(drzana_)));
+  }
+  // "Prekini" may have come while the number was taken: the record is not inserted then.
+  if (kvt_.pKonec) return true;
+  try {
+    ins.execute();
+    kvt_.osOracle.commit();
+    pokazi(p_.edOsSplInsert, ++dodanih_);
+    if (stevilcenje_ == VrstaStevilcenja::Maksimum) naslednjaMax_ = drzana_ + 1;
+    drzana_ = -1;
+    return true;
+  } catch (const db::Error& e) {
+    // The number stays held for the next new record.
+    return napakaZapisa(opis, e);
+  }
+}
+
+// A record the table has (the existence query stands on its row): the columns marked for update are
+// compared; a difference is counted and listed and, unless check-only, the row updated.
+bool Osvezevanje::obstojecZapis(bool pisi, const std::string& opis, const std::string& opisRez) {
+  db::Query& upd = kvt_.quUpdate;
+  db::Query& obs = kvt_.quDyn;
   std::vector<std::string> razlike;
   for (const Kolona& c : kolone_) {
     if (!c.k->update) continue;
     std::string vBazi = obs.fieldAsString(c.ime);
     std::string novo;
+    bool enako;
     if (c.k->tipPolja == "DATE") {
       novo = base::trimRight(dbfBesedilo(c));
       if (vBazi.size() > novo.size()) vBazi.resize(novo.size());
+      enako = vBazi == novo;
     } else if (c.referenca >= 0) {
       novo = c.prevedeno;
+      enako = vBazi == novo;
     } else {
       novo = dbfBesedilo(c);
+      enako = jeChar(c.k->tipPolja) ? base::trimRight(vBazi) == base::trimRight(novo) : vBazi == novo;
     }
-    if (vBazi != novo) razlike.push_back(std::string(13, ' ') + c.ime + "  staro:" + vBazi + "  novo:" + novo);
+    if (!enako) razlike.push_back(std::string(13, ' ') + c.ime + "  staro:" + vBazi + "  novo:" + novo);
   }
   obs.close();
   if (razlike.empty()) return true;
   pokazi(p_.edOsSplPopr, ++razlicnih_);
-  rez_.vrstica("POPR: " + opisRez);
-  for (const std::string& r : razlike) rez_.vrstica(r);
-  rez_.vrstica("");
+  rez_.line("POPR: " + opisRez);
+  for (const std::string& r : razlike) rez_.line(r);
+  rez_.line("");
   if (samoPreverjanje_ || !pisi) return true;
   for (const Kolona& c : kolone_)
     if (c.k->update && !c.kljuc && c.vUpdatu && c.referenca < 0) nastaviIzDBF(upd, c, false);
@@ -571,12 +522,10 @@ bool Osvezevanje::zapis() {
     upd.execute();
     kvt_.osOracle.commit();
     pokazi(p_.edOsSplUpdate, ++popravljenih_);
+    return true;
   } catch (const db::Error& e) {
-    pokazi(p_.edOsSplError, ++napak_);
-    napaka_ = "D";
-    naprej = vprasaj(opis, e.what());
+    return napakaZapisa(opis, e);
   }
-  return naprej;
 }
 
 void Osvezevanje::zanka() {
@@ -593,14 +542,22 @@ void Osvezevanje::zakljuci(const std::string& napaka) {
   kvt_.quDyn.close();
   zapriTiho(*ta_);
   prikaziStevce();
-  const bool zapisano = rez_.zapri();
-  if (!zapisano) porociNapako(kvt_, "Napaka pri pisanju v: " + rez_.path());
+  const long long vrstic = rez_.lines();
+  if (!kvt_.zapriRezultat(rez_)) napaka_ = "D";
+  // A run that did not reach the end of its file did not do all its work: "Prekini", Ctrl+C, a numbering
+  // that gave no number, or an error that escaped the loop. The latter is also counted on the page, so
+  // the log line shows it, and it ends a script: a later line may rely on this table.
+  if (kvt_.pKonec) napaka_ = "D";
   if (!napaka.empty()) {
     napaka_ = "D";
-    porociNapako(kvt_, "Osveževanje tabele " + s_.tabela + " je prekinjeno po " + std::to_string(zapisov_) +
-                           " zapisih:" + kCrLf + napaka);
+    ++napak_;
+    prikaziStevce();
+    const std::string sporocilo = "Osveževanje tabele " + s_.tabela + " je prekinjeno po " +
+                                  std::to_string(zapisov_) + " zapisih:" + kCrLf + napaka;
+    kvt_.ui().showMessage(sporocilo);
+    kvt_.koncajSkripto(sporocilo);
   } else if (!kvt_.pAutomatika) {
-    if (rez_.vrstic() > 1) {
+    if (vrstic > 1) {
       const std::string text = std::string(samoPreverjanje_ ? "Konec preverjanja tabele " : "Konec osveževanja tabele ") +
                                s_.tabela + ".       PREGLED?" + kCrLf;
       if (kvt_.AMessageDlg(text, core::MsgDlgType::mtInformation, core::mbYes | core::mbNo) == core::mrYes)
@@ -623,9 +580,9 @@ void Osvezevanje::zacniRezultat() {
   p_.btOsvPrekini.setEnabled(true);
   std::string ime = s_.tabela;
   if (const auto dot = ime.find('.'); dot != std::string::npos) ime = ime.substr(dot + 1);
-  if (!rez_.odpri(kvt_.currSaveDir + "rezultati\\" + ime + ".rez"))
-    porociNapako(kvt_, "Napaka pri pisanju v: " + rez_.path());
-  rez_.vrstica("TABELA :" + s_.tabela);
+  // A result file that cannot be created ends the run before anything is read or written.
+  if (!kvt_.ustvariRezultat(rez_, kvt_.currSaveDir + "rezultati\\" + ime + ".rez")) throw KonecPriprave{"", true};
+  rez_.line("TABELA :" + s_.tabela);
   zapisov_ = novih_ = razlicnih_ = dodanih_ = popravljenih_ = napak_ = 0;
   prikaziStevce();
 }
@@ -645,10 +602,14 @@ void Osvezevanje::izvedi() {
   } catch (const KonecPriprave& k) {
     for (auto* t : {&sp_.tabele.taDBF, &sp_.tabele.taDBF1, &sp_.tabele.taDBF2, &sp_.tabele.taDBF3, &sp_.tabele.taDBF4})
       zapriTiho(*t);
-    if (rezultat && !rez_.zapri()) porociNapako(kvt_, "Napaka pri pisanju v: " + rez_.path());
+    if (rezultat) kvt_.zapriRezultat(rez_);
     if (!k.sporocilo.empty()) kvt_.ui().showMessage(k.sporocilo);
-    kvt_.zabeleziNapako("Osveževanje " + s_.tabela + " se ni začelo" +
-                        (k.sporocilo.empty() ? std::string() : ": " + k.sporocilo));
+    // The table was not refreshed, and a later line of a script may rely on it.
+    if (k.porocano)
+      kvt_.koncajSkripto();
+    else
+      kvt_.koncajSkripto("Osveževanje " + s_.tabela + " se ni začelo" +
+                         (k.sporocilo.empty() ? std::string() : ": " + k.sporocilo));
     return;
   }
   std::string napaka;
@@ -666,7 +627,9 @@ std::string dopolniKljuc(const std::string& value, int width, const std::string&
   if (base::startsWith(type, "VARCHAR")) return value;
   const long long missing = static_cast<long long>(width) - static_cast<long long>(value.size());
   if (missing <= 0) return value;
-  return value + std::string(static_cast<std::size_t>(std::min<long long>(missing, 17)), ' ');
+  // Padded to the column's whole width: the database keeps a CHAR value padded, and a bound text is
+  // compared without padding, so a shorter pad would never find the row.
+  return value + std::string(static_cast<std::size_t>(missing), ' ');
 }
 
 void osveziSplosno(core::KvtState& kvt, Splosno& sp) {
@@ -676,6 +639,7 @@ void osveziSplosno(core::KvtState& kvt, Splosno& sp) {
 
 void mmOsvSplosneClick(core::KvtState& kvt, Splosno& sp) {
   (void)sp;
+  kvt.initLogParam();
   kvt.showPage(kTabOsSplosno);
 }
 
@@ -688,7 +652,8 @@ bool preberiStrukturo(core::KvtState& kvt, Splosno& sp) {
     razcleniStrukturo(kvt, lines, sp.struktura, p.edOsvFile.text());
   } catch (const std::exception& e) {
     p.btOsSplosno.setEnabled(false);
-    porociNapako(kvt, e.what());
+    kvt.porociNapako(e.what());
+    kvt.koncajSkripto();
     return false;
   }
   const Struktura& s = sp.struktura;
@@ -734,12 +699,13 @@ void btOsSplosnoClick(core::KvtState& kvt, Splosno& sp) {
     kvt.preklopiTrigerje(kvt.currUser, kvt.currTabela, "DISABLE");
     osveziSplosno(kvt, sp);
   } catch (const std::exception& e) {
-    porociNapako(kvt, e.what());
+    kvt.porociNapako(e.what());
+    kvt.koncajSkripto();
   }
   try {
     kvt.preklopiTrigerje(kvt.currUser, kvt.currTabela, "ENABLE");
   } catch (const std::exception& e) {
-    porociNapako(kvt, e.what());
+    kvt.porociNapako(e.what());
   }
   p.btOsSplosno.setEnabled(true);
   p.btOsvPrekini.setEnabled(false);

@@ -14,11 +14,13 @@ namespace general {
 namespace {
 
 // The DBF field of a column: DBF names are at most 10 characters, as the file was created.
-std::string poljeDbf(const std::string& column) { return base::upperAscii(column.substr(0, 10)); }
+std::string imePoljaDbf(const std::string& column) { return base::upperAscii(column.substr(0, 10)); }
 
+// An error that ends the prepare: shown, counted, and a script ends after it (a later line may rely on the
+// transfer file this prepare did not write).
 void porociNapako(core::KvtState& kvt, const std::string& text) {
-  kvt.ui().showMessage(text);
-  kvt.zabeleziNapako(text);
+  kvt.porociNapako(text);
+  kvt.koncajSkripto();
 }
 
 std::string opisKljucev(const Struktura& s, const char* sep) {
@@ -141,7 +143,7 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
   std::vector<std::string> polja;
   if (!detail && ta.GetFieldNumberFromName("POPRAVI") == 0) manjkajo += " POPRAVI";
   for (int i = 0; i < stKolon; ++i) {
-    polja.push_back(poljeDbf(s.aKolone[i].imePolja));
+    polja.push_back(imePoljaDbf(s.aKolone[i].imePolja));
     if (ta.GetFieldNumberFromName(polja.back()) == 0) manjkajo += " " + polja.back();
   }
   if (!manjkajo.empty()) {
@@ -164,9 +166,7 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
             filterReplikacije(p.edSplosnoFilter.text(), kvt.najdizadnjiRefresh(base::upperAscii(s.tabela))));
     }
     db::Query& q = kvt.quDyn;
-    q.close();
-    q.sqlClear();
-    q.deleteVariables();
+    q.reset();
     q.sqlAdd("select * from " + s.tabela + " ");
     if (!p.edSplosnoFilter.text().empty()) q.sqlAdd(p.edSplosnoFilter.text());
     q.open();

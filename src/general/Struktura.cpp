@@ -137,7 +137,10 @@ int razcleniStrukturo(core::KvtState& kvt, const std::vector<std::string>& lines
       s->sekAuto.clear();
       continue;
     }
-    const std::string value = base::trim(kvt.zamenjave(" " + cut(line.substr(eq + 1), 100), "SQL"));
+    // A key list is read whole: cut like the other head lines, a seventh key would be dropped unseen instead
+    // of refused.
+    const std::string value =
+        base::trim(kvt.zamenjave(" " + (key == "KLJUC" ? line.substr(eq + 1) : cut(line.substr(eq + 1), 100)), "SQL"));
     if (key == "TABELA") {
       s->tabela = value;
       splitOwner(value, kvt.currUser, owner, table);
@@ -186,6 +189,8 @@ int razcleniStrukturo(core::KvtState& kvt, const std::vector<std::string>& lines
     const auto width = base::toInt(tok[3]);
     if (!width || *width < 0 || *width > 100000)
       refuse(imeDatoteke, i + 1, "širina \"" + tok[3] + "\" kolone " + tok[0] + " ni celo število");
+    // A column without width would travel as nothing: its values would be written as NULL.
+    if (*width < 1) refuse(imeDatoteke, i + 1, "širina kolone " + tok[0] + " mora biti vsaj 1");
     k.dolzina = static_cast<int>(*width);
     if (tok[4].empty()) {
       k.decMest = 0;

@@ -1,8 +1,8 @@
 // The DBF table objects the general-table tasks work with: the main window's shared tables (the transfer file
 // in taDBF, the refresh's reference slots in taDBF1 ... taDBF4) and the structure editor's own tmpDataSet.
 //
-// Contract: odpriDBF is the shared state's (it shows "NE MOREM ODPRETI tabele: " + name and returns false);
-// zapriTiho closes a table without reporting anything.
+// Contract: odpriDBF and zapriTiho are the shared state's (odpriDBF shows "NE MOREM ODPRETI tabele: " + name
+// and returns false; zapriTiho closes a table without reporting anything).
 #pragma once
 
 #include <string>
@@ -26,7 +26,6 @@ inline bool odpriDBF(core::KvtState& kvt, dbf::TXBase& table, const std::string&
   return kvt.odpriDBF(table, fileName, searchField);
 }
 
-// Closes a table if it is open; a close that fails leaves nothing the caller could still do for the file.
-void zapriTiho(dbf::TXBase& table);
+using core::zapriTiho;
 
 }  // namespace general

@@ -170,22 +170,10 @@ void UrejevalnikStrukture::btShraniClick() {
     std::string name, dir;
     core::FileDirName(*chosen, name, dir);
     kvt_.currSaveDir = dir;
-    std::string bytes;
-    for (const std::string& line : meStr.lines()) bytes += base::utf8ToCp1250(line) + "\r\n";
-    base::Env& env = kvt_.env();
-    std::unique_ptr<base::File> file;
-    base::OpenOptions o;
-    o.write = o.create = o.truncate = true;
-    const std::string path = base::resolveNoCase(*chosen, &env);
-    bool ok = env.openFile(path, o, &file).ok();
-    ok = ok && (bytes.empty() || file->write(bytes.data(), bytes.size()).ok());
-    ok = file && file->close().ok() && ok;
-    if (!ok) {
-      kvt_.ui().showMessage("Napaka pri pisanju v: " + *chosen);
-      kvt_.zabeleziNapako("Napaka pri pisanju v: " + *chosen);
-    } else {
+    if (base::writeTextFile(kvt_.env(), *chosen, meStr.lines()).ok())
       zaprt_ = true;
-    }
+    else
+      kvt_.porociNapako("Napaka pri pisanju v: " + *chosen);
   }
   // The empty transfer file is created whether or not the structure was saved.
   kreirajDBF(kvt_, sp_.tabele.taDBF, base::joinPath(kvt_.currSaveDir, cbTabele.text()), prAStr, prPoz + 1);

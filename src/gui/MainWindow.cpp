@@ -90,10 +90,7 @@ void MainWindow::buildMenus() {
   QMenu* refresh = menuBar()->addMenu(QStringLiteral("Osveževanje"));
   refresh->setToolTipsVisible(true);
   connect(refresh, &QMenu::aboutToShow, this, idle);
-  auto osvSplosne = [&k, sp] {
-    k.initLogParam();
-    general::mmOsvSplosneClick(k, *sp);
-  };
+  auto osvSplosne = [&k, sp] { general::mmOsvSplosneClick(k, *sp); };
   addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);

@@ -1,49 +1,51 @@
 // velaris: the desktop program. Creates the core (TfmKVT), the Ui with real windows and the main window, and
 // runs the event loop until the window closes (by "Konec", a failed first login, or the end of a scheduled
-// run). Its exit code is the one velaris-cli gives for the same run (see Startup.h).
+// run). Start-up and the exit code are app's (app/Startup.h), the same as velaris-cli's for the same run; a
+// scheduled run also writes velaris-cli's summary of failures to standard error.
 #include <QApplication>
 #include <QMessageBox>
 
 #include <iostream>
 
 #include "app/main.h"
-#include "general/Splosno.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "gui/Startup.h"
-#include "sets/Sks.h"
 
 int main(int argc, char** argv) {
+  const std::string program = gui::programFile();
   // --help and --version answer without a display.
   {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const gui::Startup early = gui::parseStartup(args, gui::programFile());
-    if (early.helpOrVersion) {
-      std::cout << early.message;
-      return 0;
+    const app::Startup early = app::parseStartup(gui::startupRequest({argv + 1, argv + argc}, program));
+    if (early.action == app::Startup::Action::Print) {
+      std::cout << early.text;
+      return app::kExitClean;
     }
   }
   // Qt takes its own options (-platform ...) out of the arguments; the rest are ours.
   QApplication application(argc, argv);
   application.setApplicationName("velaris");
-  std::vector<std::string> args(argv + 1, argv + argc);
-  gui::Startup startup = gui::parseStartup(args, gui::programFile());
-  if (!startup.ok) {
-    std::cerr << startup.message;
-    QMessageBox::critical(nullptr, "velaris", QString::fromStdString(startup.message));
-    return 2;
+  app::Startup startup = app::parseStartup(gui::startupRequest({argv + 1, argv + argc}, program));
+  if (startup.action == app::Startup::Action::Print) {  // --help after Qt's own options
+    std::cout << startup.text;
+    return app::kExitClean;
+  }
+  if (startup.action == app::Startup::Action::Fail) {
+    std::cerr << startup.text;
+    QMessageBox::critical(nullptr, "velaris", QString::fromStdString(startup.text));
+    return app::kExitNothingRan;
   }
 
   gui::QtUi ui(startup.options.appTitle);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   kvt.FormCreate(startup.params);
-  int code = 0;
+  app::RunOutcome outcome;
   {
     gui::MainWindow window(kvt, ui);
     window.show();
     application.exec();
-    code = gui::exitCodeOf(kvt.declRunParam, kvt.osOracle.connected(), kvt.skriptaNeberljiva(), kvt.napakeTeka(),
-                           kvt.tekPrekinjen());
+    outcome = app::runOutcome(kvt);
   }
-  return code;
+  for (const std::string& line : outcome.summary) std::cerr << "velaris: " << line << "\n";
+  return outcome.exitCode;
 }

@@ -11,18 +11,13 @@
 #include "base/Path.h"
 #include "base/Text.h"
 #include "core/KvtState.h"
+#include "core/Stevilcenje.h"
 #include "dbf/XBase1.h"
 #include "general/DbfStruktura.h"
 
 namespace sets {
 
 namespace {
-
-void ponastavi(db::Query& q) {
-  q.close();
-  q.sqlClear();
-  q.deleteVariables();
-}
 
 // The first `n` characters of a UTF-8 text (the 8-bit original counted one byte per character).
 std::string prvihZnakov(const std::string& s, std::size_t n) {
@@ -39,16 +34,15 @@ std::string prvihZnakov(const std::string& s, std::size_t n) {
 // ---------------------------------------------------------------------------------------------- prepare
 
 bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke) {
-  for (const DatotekaPrenosa& d : datoteke) {
-    try {
-      d.ta->Close();  // a table that was not open only reports the silent error 20
-    } catch (const std::exception&) {
-    }
-  }
+  for (const DatotekaPrenosa& d : datoteke) core::zapriTiho(*d.ta);
   // The empty transfer files, from the dictionary (the general-table library owns the layout).
   for (const DatotekaPrenosa& d : datoteke) general::generirajDBF(kvt, *d.ta, "OMRA", d.tabela);
-  for (const DatotekaPrenosa& d : datoteke)
-    if (!kvt.odpriDBF(*d.ta, d.tabela, "")) return false;
+  for (const DatotekaPrenosa& d : datoteke) {
+    if (kvt.odpriDBF(*d.ta, d.tabela, "")) continue;
+    // Nothing was exported: a later line of a script may rely on these files.
+    kvt.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
+    return false;
+  }
   return true;
 }
 
@@ -102,70 +96,16 @@ void Stevci::dodajNovo() { edNovi_.setText(std::to_string(++novi)); }
 void Stevci::dodajPopravek() { edPopravki_.setText(std::to_string(++popravki)); }
 void Stevci::dodajNapako() { edNapake_.setText(std::to_string(++napake)); }
 
-// ---------------------------------------------------------------------------------------------- result file
-
-RezultatnaDatoteka::RezultatnaDatoteka(base::Env& env) : env_(env) {}
-
-RezultatnaDatoteka::~RezultatnaDatoteka() {
-  try {
-    zapri();
-  } catch (const std::exception&) {
-    // Only reached while another error is on its way out of the task; that one is reported.
-  }
-}
-
-void RezultatnaDatoteka::ustvari(const std::string& pot) {
-  zapri();
-  pot_ = pot;
-  const std::string dir = base::dirPart(pot);
-  if (!dir.empty() && !base::dirExists(base::resolveNoCase(dir, &env_), &env_))
-    base::makeDirs(base::resolveNoCase(dir, &env_), &env_);
-  base::OpenOptions o;
-  o.write = o.create = o.truncate = true;
-  const base::Status s = env_.openFile(base::resolveNoCase(pot, &env_), o, &file_);
-  if (!s.ok()) {
-    file_.reset();
-    throw std::runtime_error("Napaka pri pisanju v: " + pot + " (" + s.message() + ")");
-  }
-}
-
-void RezultatnaDatoteka::vrstica(const std::string& utf8) {
-  if (!file_) throw std::runtime_error("Napaka pri pisanju v: " + pot_);
-  buffer_ += base::utf8ToCp1250(utf8);
-  buffer_ += kCrLf;
-  if (buffer_.size() >= 64 * 1024) izpisi();
-}
-
-void RezultatnaDatoteka::izpisi() {
-  if (buffer_.empty()) return;
-  const base::Status s = file_->write(buffer_.data(), buffer_.size());
-  buffer_.clear();
-  if (!s.ok()) throw std::runtime_error("Napaka pri pisanju v: " + pot_ + " (" + s.message() + ")");
-}
-
-void RezultatnaDatoteka::zapri() {
-  if (!file_) return;
-  try {
-    izpisi();
-  } catch (...) {
-    file_.reset();
-    throw;
-  }
-  const base::Status s = file_->close();
-  file_.reset();
-  if (!s.ok()) throw std::runtime_error("Napaka pri pisanju v: " + pot_ + " (" + s.message() + ")");
-}
-
 // ---------------------------------------------------------------------------------------------- refresh
 
 void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::string>& vrstice,
                     const std::vector<SpremenljivkaStavka>& spremenljivke) {
-  ponastavi(q);
+  q.reset();
   q.setSql(kvt.zamenjave(base::join(vrstice, "\n"), "SQL"));
   for (const SpremenljivkaStavka& s : spremenljivke) q.declareVariable(s.ime, s.tip);
 }
 
-std::string poljeDbf(dbf::TXBase& ta, const std::string& polje) {
+std::string besediloPolja(dbf::TXBase& ta, const std::string& polje) {
   return base::cp1250ToUtf8(ta.GetFieldByName(polje));
 }
 
@@ -173,8 +113,11 @@ Osvezitev::Osvezitev(core::KvtState& kvt) : kvt_(kvt), rezultat_(kvt.env()) {}
 
 bool Osvezitev::odpriDatoteke(const std::vector<Odpiranje>& datoteke) {
   napaka = "N";
-  for (const Odpiranje& d : datoteke)
-    if (!kvt_.odpriDBF(*d.ta, d.tabela, d.iskalnoPolje)) return false;
+  for (const Odpiranje& d : datoteke) {
+    if (kvt_.odpriDBF(*d.ta, d.tabela, d.iskalnoPolje)) continue;
+    kvt_.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
+    return false;
+  }
   return true;
 }
 
@@ -190,18 +133,19 @@ void Osvezitev::zacni(core::ButtonField& btOsvezi, const core::CheckField& cbSam
   for (Stevci* s : stevci) s->pocisti();
 }
 
-void Osvezitev::ustvariRezultat(const std::string& pot, const std::string& naslov) {
+bool Osvezitev::ustvariRezultat(const std::string& pot, const std::string& naslov) {
   const std::string rezultati = base::resolveNoCase(base::joinPath(kvt_.currSaveDir, "rezultati"), &kvt_.env());
   if (!base::dirExists(rezultati, &kvt_.env())) base::makeDirs(rezultati, &kvt_.env());
   kvt_.processEvents();
-  rezultat_.ustvari(pot);
-  rezultat_.vrstica(naslov);
+  if (!kvt_.ustvariRezultat(rezultat_, pot)) return false;
+  rezultat_.line(naslov);
+  return true;
 }
 
 bool Osvezitev::obstajaDatoteka(const std::string& pot, const std::string& prikaz) {
   if (base::fileExists(base::resolveNoCase(pot, &kvt_.env()), &kvt_.env())) return true;
-  kvt_.ui().showMessage("Datoteka " + prikaz + " ne obstaja");
-  rezultat_.zapri();
+  kvt_.porociNapako("Datoteka " + prikaz + " ne obstaja");
+  kvt_.zapriRezultat(rezultat_);
   return false;
 }
 
@@ -209,13 +153,13 @@ bool Osvezitev::tece() const { return nadaljuj && !kvt_.pKonec; }
 
 void Osvezitev::novo(Stevci& s, const std::string& vrstica) {
   s.dodajNovo();
-  rezultat_.vrstica(vrstica);
+  rezultat_.line(vrstica);
   spremembe = true;
 }
 
 void Osvezitev::popravek(Stevci& s, const std::vector<std::string>& vrstice) {
   s.dodajPopravek();
-  for (const std::string& v : vrstice) rezultat_.vrstica(v);
+  for (const std::string& v : vrstice) rezultat_.line(v);
   spremembe = true;
 }
 
@@ -228,22 +172,18 @@ bool Osvezitev::izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi
     kvt_.osOracle.commit();
     return true;
   } catch (const db::Error& e) {
-    s.dodajNapako();
-    if (!vrsticaNapake.empty()) rezultat_.vrstica(vrsticaNapake);
-    if (vprasaj && kvt_.AMessageDlg(predpona + e.what(), tip, core::mbYes | core::mbNo) == core::mrNo)
+    if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
+    if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + e.what(),
+                           (vrsticaNapake.empty() ? predpona : vrsticaNapake + ": ") + e.what(), vprasaj, tip))
       nadaljuj = false;
     return false;
   }
 }
 
 long long Osvezitev::naslednjiKljuc(db::Query& sekvenca) {
-  sekvenca.execute();
-  const db::Value v = sekvenca.getVariable("naslednji");
-  if (v.isInteger()) return std::get<std::int64_t>(v.raw());
-  if (v.isFloat()) return static_cast<long long>(std::get<double>(v.raw()));
-  const std::optional<long long> n = base::toInt(sekvenca.getVariableAsString("naslednji"));
-  if (!n) throw db::Error(0, "the sequence block gave no number: " + sekvenca.getVariableAsString("naslednji"));
-  return *n;
+  const long long n = core::naslednjaStevilka(sekvenca, core::VrstaStevilcenja::Blok);
+  if (n < 1) throw db::Error(0, "the sequence block gave no key: " + std::to_string(n));
+  return n;
 }
 
 std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::string& uporabnik,
@@ -267,6 +207,8 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
       kvt_.ui().showMessage(k.sporociloNapake);
     napaka = "D";
   }
+  // Stopped before the end of its files ("Prekini", Ctrl+C, or the task itself): not a clean run.
+  if (kvt_.pKonec) napaka = "D";
 
   kvt_.shranivARDOKVT(k.vrsta, napaka);
 
@@ -275,7 +217,7 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
     kvt_.meDyn.add(std::move(v));
   kvt_.DajVLog();
 
-  rezultat_.zapri();
+  kvt_.zapriRezultat(rezultat_);
 
   if (!kvt_.pAutomatika) {
     if (spremembe) {
@@ -283,7 +225,7 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
       const std::string vprasanje =
           (preverjanje ? k.konecPreverjanja : k.konecOsvezevanja) + k.tabela + ".       PREGLED?" + kCrLf;
       if (kvt_.AMessageDlg(vprasanje, core::MsgDlgType::mtInformation, core::mbYes | core::mbNo) == core::mrYes)
-        kvt_.pregledRezultata(rezultat_.pot());
+        kvt_.pregledRezultata(rezultat_.path());
     } else {
       kvt_.ui().showMessage(k.sporociloKonca);
     }

@@ -30,14 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "core/ADialogs.h"
 #include "core/Field.h"
 #include "db/Query.h"
 
-namespace base {
-class Env;
-class File;
-}  // namespace base
 namespace core {
 class KvtState;
 }
@@ -95,6 +92,7 @@ class Stevci {
   void dodajPopravek();
   void dodajNapako();
 
+  core::TextField& edNapake() { return edNapake_; }
   const core::TextField& edNovi() const { return edNovi_; }
   const core::TextField& edPopravki() const { return edPopravki_; }
   const core::TextField& edNapake() const { return edNapake_; }
@@ -108,29 +106,6 @@ class Stevci {
   core::TextField& edNapake_;
 };
 
-// The result file of a refresh: windows-1250 text, lines ended by CR LF, created anew by each run. Lines are
-// buffered and written in blocks; a failure to create or write throws std::runtime_error naming the file.
-class RezultatnaDatoteka {
- public:
-  explicit RezultatnaDatoteka(base::Env& env);
-  ~RezultatnaDatoteka();
-  RezultatnaDatoteka(const RezultatnaDatoteka&) = delete;
-  RezultatnaDatoteka& operator=(const RezultatnaDatoteka&) = delete;
-
-  void ustvari(const std::string& pot);
-  void vrstica(const std::string& utf8);
-  void zapri();
-  bool odprta() const { return file_ != nullptr; }
-  const std::string& pot() const { return pot_; }
-
- private:
-  void izpisi();
-  base::Env& env_;
-  std::string pot_;
-  std::unique_ptr<base::File> file_;
-  std::string buffer_;
-};
-
 struct SpremenljivkaStavka {
   std::string ime;
   db::VarType tip;
@@ -142,7 +117,7 @@ void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::st
                     const std::vector<SpremenljivkaStavka>& spremenljivke);
 
 // A DBF field's text (without trailing blanks) in UTF-8; a field the file lacks reads as "".
-std::string poljeDbf(dbf::TXBase& ta, const std::string& polje);
+std::string besediloPolja(dbf::TXBase& ta, const std::string& polje);
 
 // The differences of a set's end of refresh.
 struct KonecOsvezitve {
@@ -166,7 +141,8 @@ class Osvezitev {
  public:
   explicit Osvezitev(core::KvtState& kvt);
 
-  // Step 1: opens the set's DBF files (a detail table with the search field that joins it to its master).
+  // Step 1: opens the set's DBF files (a detail table with the search field that joins it to its master). A
+  // file that cannot be opened ends the task before anything changes, and a script run after it.
   struct Odpiranje {
     dbf::TXBase* ta;
     std::string tabela;
@@ -176,10 +152,11 @@ class Osvezitev {
   // Step 2.
   void zacni(core::ButtonField& btOsvezi, const core::CheckField& cbSamoPreverjanje,
              const std::vector<Stevci*>& stevci);
-  // Step 3: rezultati\ under currSaveDir, then the result file `pot` created anew with its title line.
-  void ustvariRezultat(const std::string& pot, const std::string& naslov);
+  // Step 3: rezultati\ under currSaveDir, then the result file `pot` created anew with its title line. False
+  // (reported and counted) when it cannot be created: the task ends before anything changes.
+  bool ustvariRezultat(const std::string& pot, const std::string& naslov);
   // Step 4: false (after "Datoteka " + prikaz + " ne obstaja" and closing the result file) when the file at
-  // `pot` is missing; `prikaz` is the path as the message shows it.
+  // `pot` is missing; `prikaz` is the path as the message shows it. The stop is counted as a failure of the run.
   bool obstajaDatoteka(const std::string& pot, const std::string& prikaz);
 
   // Step 6: true while the loops go on (continue flag set, no "Prekini").
@@ -190,16 +167,19 @@ class Osvezitev {
   void popravek(Stevci& s, const std::vector<std::string>& vrstice);
   // Unless check-only: binds (inside the error handling, so a value that does not convert is an error of
   // this record), executes and commits. A database error is counted, `vrsticaNapake` is listed (when not
-  // empty) and, when `vprasaj`, the question prefix + message is asked with `tip`; No ends the loops.
+  // empty) and, when `vprasaj` in an attended run, the question prefix + message is asked with `tip`; No ends
+  // the loops. In an unattended run nobody is asked and the message goes to the progress output.
   // Returns whether the statement went through (true in check-only runs).
   bool izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
               const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip = core::MsgDlgType::mtWarning);
-  // A new surrogate key from a sequence block whose integer out variable is "naslednji".
+  // A new surrogate key from a sequence block whose integer out variable is "naslednji"; a value below 1
+  // raises (no row may get such a key).
   long long naslednjiKljuc(db::Query& sekvenca);
-  // Steps 7 to 12.
+  // Steps 7 to 12. A run that "Prekini" or Ctrl+C stopped, or that stopped itself, is recorded with the
+  // error mark "D": it did not do all its work.
   void zakljuci(const KonecOsvezitve& k);
 
-  RezultatnaDatoteka& rezultat() { return rezultat_; }
+  base::TextFileWriter& rezultat() { return rezultat_; }
   core::KvtState& kvt() { return kvt_; }
 
   std::string napaka = "N";   // error mark of the run-log row
@@ -210,7 +190,7 @@ class Osvezitev {
 
  private:
   core::KvtState& kvt_;
-  RezultatnaDatoteka rezultat_;
+  base::TextFileWriter rezultat_;
 };
 
 // Turns the summary lines of a refresh into meDyn's form: the first table's line begins with the date,

@@ -21,19 +21,6 @@ std::string vPotu(const std::string& dir, const std::string& ime) {
   return dir + "\\" + ime;
 }
 
-void zapriTabelo(dbf::TXBase& ta) {
-  try {
-    ta.Close();  // a table that was not open only reports the silent error 20
-  } catch (const std::exception&) {
-  }
-}
-
-void zacniPoizvedbo(db::Query& q) {
-  q.close();
-  q.sqlClear();
-  q.deleteVariables();
-}
-
 const std::vector<std::string> kPoljaGlave = {"SIFRA000", "DOL__000", "DESC_000", "PROD1000",
                                               "PROD2000", "PROD3000", "PROD4000"};
 const std::vector<std::string> kPoljaVrednosti = {"SIFRA000", "KLJUC000", "OPIS_000", "OPIS1000"};
@@ -74,7 +61,7 @@ void osveziGlave(KvtState& kvt, Sks& sks, Osvezitev& run, Stevci& glave) {
     for (const SpremenljivkaStavka& s : kSpremenljivkeGlave) {
       std::string polje = s.ime;
       for (char& c : polje) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      q.setVariable(s.ime, poljeDbf(ta, polje));
+      q.setVariable(s.ime, besediloPolja(ta, polje));
     }
   };
 
@@ -82,7 +69,7 @@ void osveziGlave(KvtState& kvt, Sks& sks, Osvezitev& run, Stevci& glave) {
     kvt.processEvents();
     glave.pokaziVse();  // the headers done before this one
     glave.stejVse();
-    const std::string sifra = poljeDbf(ta, "SIFRA000");
+    const std::string sifra = besediloPolja(ta, "SIFRA000");
     najdi.close();
     najdi.setVariable("s000", sifra);
     najdi.open();
@@ -93,7 +80,7 @@ void osveziGlave(KvtState& kvt, Sks& sks, Osvezitev& run, Stevci& glave) {
     } else {
       bool razlika = false;
       for (const std::string& stolpec : kPrimerjaneGlave)
-        if (najdi.fieldAsString(stolpec) != poljeDbf(ta, stolpec)) {
+        if (najdi.fieldAsString(stolpec) != besediloPolja(ta, stolpec)) {
           razlika = true;
           break;
         }
@@ -136,10 +123,10 @@ void osveziVrednosti(KvtState& kvt, Sks& sks, Osvezitev& run, Stevci& vred) {
 
   while (!ta.Eof() && run.tece()) {
     kvt.processEvents();
-    const std::string sifra = poljeDbf(ta, "SIFRA000");
-    const std::string kljuc = poljeDbf(ta, "KLJUC000");
-    const std::string opis = poljeDbf(ta, "OPIS_000");
-    const std::string opis1 = poljeDbf(ta, "OPIS1000");
+    const std::string sifra = besediloPolja(ta, "SIFRA000");
+    const std::string kljuc = besediloPolja(ta, "KLJUC000");
+    const std::string opis = besediloPolja(ta, "OPIS_000");
+    const std::string opis1 = besediloPolja(ta, "OPIS1000");
     const std::string oznaka = sifra + "  " + kljuc;
     run.predpona = oznaka + kCrLf;
     vred.stejVse();
@@ -194,8 +181,8 @@ void btPripravaSKSClick(KvtState& kvt, Sks& sks) {
   try {
     pripraviSKS(kvt, sks);
   } catch (...) {
-    zapriTabelo(kvt.taDBF);
-    zapriTabelo(kvt.taDBF2);
+    core::zapriTiho(kvt.taDBF);
+    core::zapriTiho(kvt.taDBF2);
     sks.tabPripravaSKS.btPripravaSKS.setEnabled(true);
     throw;
   }
@@ -213,7 +200,7 @@ bool pripraviSKS(KvtState& kvt, Sks& sks) {
   const FilterPogoj filter = razcleniFilter(p.edFilterSKS.text(), "sifra000");
   db::Query& q = kvt.quDyn;
 
-  zacniPoizvedbo(q);
+  q.reset();
   q.sqlAdd("select * from omra.ka000hed where " + filter.pogoj);
   q.sqlAdd(kvt.p_replikacija ? "   and stat_000='1' order by sifra000"
                              : "   and type_000='S' and stat_000='1' order by sifra000");
@@ -222,7 +209,7 @@ bool pripraviSKS(KvtState& kvt, Sks& sks) {
   const long long glav = izvozi(kvt, q, kvt.taDBF, kPoljaGlave);
   q.close();
 
-  zacniPoizvedbo(q);
+  q.reset();
   q.sqlAdd("select * from omra.kg000ss0 where sifra000 in ");
   q.sqlAdd("   (select sifra000 from omra.ka000hed where " + filter.pogoj + " and type_000='S' and stat_000='1') ");
   q.sqlAdd("   and stat_000='1' order by sifra000,kljuc000");
@@ -234,8 +221,8 @@ bool pripraviSKS(KvtState& kvt, Sks& sks) {
   p.edGlav.setText(std::to_string(glav));
   p.edVred.setText(std::to_string(vred));
   p.btPripravaSKS.setEnabled(true);
-  zapriTabelo(kvt.taDBF);
-  zapriTabelo(kvt.taDBF2);
+  core::zapriTiho(kvt.taDBF);
+  core::zapriTiho(kvt.taDBF2);
   return true;
 }
 
@@ -247,18 +234,18 @@ void mmOsveziSKSClick(KvtState& kvt, Sks&) {
 }
 
 void btOsveziSKSClick(KvtState& kvt, Sks& sks) {
-  zapriTabelo(kvt.taDBF);
-  zapriTabelo(kvt.taDBF2);
+  core::zapriTiho(kvt.taDBF);
+  core::zapriTiho(kvt.taDBF2);
   try {
     osveziSKS(kvt, sks);
   } catch (...) {
-    zapriTabelo(kvt.taDBF);
-    zapriTabelo(kvt.taDBF2);
+    core::zapriTiho(kvt.taDBF);
+    core::zapriTiho(kvt.taDBF2);
     sks.tabOsveziSKS.btOsveziSKS.setEnabled(true);
     throw;
   }
-  zapriTabelo(kvt.taDBF);
-  zapriTabelo(kvt.taDBF2);
+  core::zapriTiho(kvt.taDBF);
+  core::zapriTiho(kvt.taDBF2);
   sks.tabOsveziSKS.btOsveziSKS.setEnabled(true);
 }
 
@@ -274,7 +261,7 @@ void osveziSKS(KvtState& kvt, Sks& sks) {
   run.zacni(s.btOsveziSKS, kvt.cbSKSsamoPreverjanje, {&glave, &vred});
 
   const std::string pot = kvt.edPotSKS.text();
-  run.ustvariRezultat(vPotu(pot, "rezultati\\SKS.rez"), "Skupni Šifranti");
+  if (!run.ustvariRezultat(vPotu(pot, "rezultati\\SKS.rez"), "Skupni Šifranti")) return;
   if (!run.obstajaDatoteka(vPotu(pot, "KG000SS0.dbf"), vPotu(pot, "KG000SS0.dbf"))) return;
 
   osveziGlave(kvt, sks, run, glave);

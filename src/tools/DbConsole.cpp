@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "base/Path.h"
 #include "base/Text.h"
 #include "db/Error.h"
 #include "db/Query.h"
@@ -155,7 +156,7 @@ class Console {
   std::string dataDir() const {
     if (o_.dataDir) return *o_.dataDir;
     if (env_.dataDir) return *env_.dataDir;
-    return {};
+    return base::defaultDataDir();
   }
 
   std::string password() const {
@@ -174,7 +175,7 @@ class Console {
     const std::string alias = o_.positional[0];
     const std::string pw = password();
     try {
-      const std::string dir = db::embedded::resolveDataDir(dataDir());
+      const std::string dir = dataDir();
       db::embedded::createDatabase(dir, alias, base::upperAscii(o_.user), pw, o_.replace);
       out_ << "created database " << alias << " in " << db::embedded::aliasFolder(dir, alias) << " (user "
            << base::upperAscii(o_.user) << ")\n";
@@ -186,7 +187,7 @@ class Console {
   }
 
   int listAliases() {
-    for (const auto& a : db::embedded::listAliases(db::embedded::resolveDataDir(dataDir()))) out_ << a << "\n";
+    for (const auto& a : db::embedded::listAliases(dataDir())) out_ << a << "\n";
     return kExitOk;
   }
 

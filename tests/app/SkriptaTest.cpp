@@ -137,4 +137,22 @@ TEST(TaskTable, SetNamesAreExactAndEverythingElseIsAGeneralTable) {
   EXPECT_STREQ(poisciNalogo(VrstaNaloge::Osvezi, "KA000HED").ime, "");
 }
 
+// Shown texts are cut by characters, never inside a character, and say how long the whole text was.
+TEST(SkrajsajZaIzpis, CutsLongTextsWithAMark) {
+  struct Case {
+    std::string text;
+    std::size_t najvec;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", 5, ""},
+      {"abcde", 5, "abcde"},
+      {"abcdef", 5, "abcde… [cut, 6 characters]"},
+      {"ŠŠŠŠŠ", 5, "ŠŠŠŠŠ"},  // ten bytes, five characters
+      {"ŠčŽćđx", 3, "ŠčŽ… [cut, 6 characters]"},
+      {std::string(1 << 20, 'a'), 200, std::string(200, 'a') + "… [cut, 1048576 characters]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(skrajsajZaIzpis(c.text, c.najvec), c.shown) << c.text.substr(0, 20);
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // script runner's commands, the once-per-installation loop, and that no password leaks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/Startup.h"
 #include "app/main.h"
 #include "base/Ini.h"
 #include "core/LoginDialog.h"
@@ -42,6 +45,34 @@ class TfmKVTTest : public ::testing::Test {
     return "@" + dir_.file(name);
   }
   std::string q(const std::string& alias, const std::string& sql) { return kvttest::sql(dataDir_, alias, sql); }
+
+  // Transfer files prepared on SOURCE for a refresh on MULTI: the general tables PR170DK0 (one tax rate) and
+  // KR031ORG (one department) from the sample structure files, and the code lists (none). With
+  // `numberingGivesZero`, PR170DK0's structure then numbers new rows with a query that gives 0.
+  void prepareTransfer(bool numberingGivesZero) {
+    namespace fs = std::filesystem;
+    const std::string kvt = dir_.path() + "/kvt/";
+    fs::create_directories(kvt);
+    for (const char* t : {"KR031ORG", "PR170DK0"})
+      for (const char* ext : {".str", ".DBF"})
+        fs::copy_file(std::string(VELARIS_SOURCE_DIR) + "/schema/strukture/" + t + ext, kvt + t + ext,
+                      fs::copy_options::overwrite_existing);
+    q("SOURCE", "insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'LAB', 'Lab', '1')");
+    q("SOURCE", "insert into omra.pr170dk0 (sifra170, code_170, desc_170, stop_170, stat_170) "
+                "values (1, 'DDV22', 'Splošna', 22, '1')");
+    auto k = start({script("prepare.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nPREPARE PR170DK0,KR031ORG,SKS\r\n")});
+    ASSERT_EQ(k->opisiNapak(), std::vector<std::string>{});
+    if (numberingGivesZero)
+      kvttest::writeFile(kvt + "PR170DK0.str",
+                         "TABELA=OMRA.PR170DK0\r\nKLJUC=CODE_170 VARCHAR2\r\n"
+                         "AUTO=SIFRA170 select nvl(max(sifra170),0)*0 naslednji from omra.pr170dk0\r\nSTRUKTURA\r\n"
+                         "SIFRA170,,INTEGER,10,0,,,\r\nCODE_170,,VARCHAR2,10,,,,\r\nDESC_170,U,VARCHAR2,60,,,,\r\n"
+                         "STOP_170,U,NUMBER,6,2,,,\r\nSTAT_170,U,CHAR,1,,,,\r\n");
+    ui_.events.clear();
+  }
+  static constexpr const char* kRefreshScript =
+      "CONNECT OMRA OMRA_SAMPLE MULTI\r\nREFRESH PR170DK0,KR031ORG\r\nSQL \"insert into scen_t values ('after')\"\r\n"
+      "REFRESH SKS\r\n";
 
   kvttest::TempDir dir_;
   core::ScriptedUi ui_;
@@ -219,8 +250,99 @@ TEST_F(TfmKVTTest, PrekiniStopsTheRunBeforeTheNextLine) {
   };
   k->tiAutoStartTimer();
   EXPECT_TRUE(k->tekPrekinjen());
-  EXPECT_EQ(k->napakeTeka(), 1);
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(ui_.texts("progress").back(), "Prekinjeno.");
+  EXPECT_EQ(k->napakeTeka(), 0);  // a stop on request is no failure, but the run is not a clean one
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitInterrupted);
   EXPECT_EQ(q("SOURCE", "select count(*) from omra.scen_t"), "0");
+}
+
+// Ctrl+C during the refresh on the script's last line: the run is an interrupted one, not a clean one.
+TEST_F(TfmKVTTest, PrekiniInTheLastTaskEndsTheRunAsInterrupted) {
+  prepareTransfer(false);
+  auto k = make();
+  k->FormCreate({script("s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nREFRESH KR031ORG\r\n")});
+  k->FormActivate();
+  ui_.onProcessEvents = [&] {
+    if (k->currTabela == "KR031ORG") k->prekini();
+  };
+  k->tiAutoStartTimer();
+  EXPECT_TRUE(k->prekinilUporabnik());
+  EXPECT_EQ(ui_.texts("progress").back(), "Prekinjeno.");
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitInterrupted);
+}
+
+// A task that stops itself (its numbering gives no number) ends only itself: the rest of its list, the
+// following lines and the later refresh run, and the run counts as failed.
+TEST_F(TfmKVTTest, ATaskThatStopsItselfEndsOnlyItself) {
+  prepareTransfer(true);
+  auto k = start({script("s.txt", kRefreshScript)});
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_TRUE(ui_.shown(" AUTOMATSKO ŠTEVILČENJE NE DELA !\r\n\r\nSELECT NVL(MAX(SIFRA170),0)*0 NASLEDNJI FROM OMRA.PR170DK0"))
+      << ui_.allText();
+  EXPECT_EQ(q("MULTI", "select count(*) from omra.pr170dk0"), "0");
+  EXPECT_EQ(q("MULTI", "select code_031 from omra.kr031org"), "LAB");
+  EXPECT_EQ(q("MULTI", "select kdo from omra.scen_t"), "after");
+  EXPECT_NE(q("MULTI", "select count(*) from ardo_util.ardo_kvt where vrstakvt = 'SKS'"), "0");
+  EXPECT_FALSE(k->prekinilUporabnik());
+  EXPECT_FALSE(k->skriptaKoncana());
+  EXPECT_EQ(ui_.allText().find("Prekinjeno."), std::string::npos);
+  EXPECT_GE(k->napakeTeka(), 1);
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitFailures);
+}
+
+// A task that sets pKonec and records nothing still makes the run a failed one.
+TEST_F(TfmKVTTest, AStoppedTaskCountsEvenWhenItRecordedNothing) {
+  prepareTransfer(false);
+  auto k = make();
+  k->FormCreate({script("s.txt", kRefreshScript)});
+  k->FormActivate();
+  ui_.onProcessEvents = [&] {
+    if (k->currTabela == "PR170DK0") k->pKonec = true;
+  };
+  k->tiAutoStartTimer();
+  EXPECT_EQ(q("MULTI", "select code_031 from omra.kr031org"), "LAB");
+  EXPECT_EQ(q("MULTI", "select kdo from omra.scen_t"), "after");
+  EXPECT_GE(k->napakeTeka(), 1);
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitFailures);
+}
+
+// An error that escapes a task ends the script: no later item, line or installation runs, the run says so,
+// closes without waiting, and fails.
+TEST_F(TfmKVTTest, AnErrorThatEscapesATaskEndsTheScript) {
+  prepareTransfer(false);
+  auto k = make();
+  k->FormCreate({script("s.txt", kRefreshScript)});
+  k->FormActivate();
+  ui_.onProcessEvents = [&] {
+    if (k->currTabela == "PR170DK0" && !k->skriptaKoncana()) k->koncajSkripto("PR170DK0: the transfer file is gone");
+  };
+  k->tiAutoStartTimer();
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(q("MULTI", "select count(*) from omra.kr031org"), "0");
+  EXPECT_EQ(q("MULTI", "select count(*) from omra.scen_t"), "0");
+  EXPECT_EQ(q("MULTI", "select count(*) from ardo_util.ardo_kvt where vrstakvt = 'SKS'"), "0");
+  EXPECT_EQ(ui_.texts("progress").back(),
+            "the script ends here, after an error that a task could not handle: PR170DK0: the transfer file is gone");
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitFailures);
+}
+
+TEST_F(TfmKVTTest, AnErrorEndsTheScriptForEveryLaterInstallation) {
+  kvttest::writeFile(dir_.file("vecInstalacij"), "MULTI=TRUE\r\n");
+  auto k = make();
+  k->FormCreate({script("MU_s.txt", "CONNECT OMRA OMRA_SAMPLE MULTI\r\nSQL \"insert into scen_t values (user)\"\r\n"
+                                    "SQL \"insert into scen_t values ('second')\"\r\n")});
+  k->FormActivate();
+  int calls = 0;
+  // The first installation's second line meets an error no task handled.
+  ui_.onProcessEvents = [&] {
+    if (++calls == 3) k->koncajSkripto("stop");
+  };
+  k->tiAutoStartTimer();
+  EXPECT_EQ(q("MULTI", "select kdo from omra.scen_t"), "OMRA");
+  EXPECT_EQ(q("MULTI", "select count(*) from omra2.scen_t"), "0");
+  EXPECT_TRUE(k->zaprto());
+  EXPECT_EQ(app::runOutcome(*k).exitCode, app::kExitFailures);
 }
 
 TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {

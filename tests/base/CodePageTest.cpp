@@ -66,3 +66,23 @@ TEST(CodePage, AppendUtf8AtEveryLengthBoundary) {
     EXPECT_EQ(out, std::string("x") + c.utf8) << std::hex << static_cast<unsigned>(c.cp);
   }
 }
+
+// Text files: a byte-order mark chooses the encoding and is dropped; without one the bytes are windows-1250.
+TEST(CodePage, TextFileByItsByteOrderMark) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CONNECT \x8A", "CONNECT Š"},
+      {"\xEF\xBB\xBF" "CONNECT \xC5\xA0", "CONNECT Š"},
+      {"\xEF\xBB\xBF", ""},
+      {std::string("\xFF\xFEO\0K\0\x60\x01", 8), "OKŠ"},
+      {std::string("\xFE\xFF\0O\0K\x01\x60", 8), "OKŠ"},
+      {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},  // a surrogate pair
+      {std::string("\xFF\xFE\x3D\xD8O\0", 6), "\xEF\xBF\xBDO"},         // a lone high surrogate
+      {std::string("\xFF\xFEO\0K", 5), "O"},                            // an odd last byte is dropped
+      {"\xEF\xBBX", "ď»X"},                                              // half a mark is text
+  };
+  for (const Case& c : cases) EXPECT_EQ(base::textFileToUtf8(c.bytes), c.text) << c.text;
+}

@@ -1,7 +1,11 @@
 // Paths: both separators, joining, parts, and case-insensitive lookup in real directories.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "base/Env.h"
+#include "base/FaultEnv.h"
 #include "base/Path.h"
 #include "base/TempDir.h"
 
@@ -68,6 +72,34 @@ TEST(Path, MakeDirsCreatesParentsAndReportsFailure) {
   testutil::writeAll(tmp.file("file"), "x");
   EXPECT_FALSE(base::makeDirs(tmp.path() + "/file/sub"));
   EXPECT_FALSE(base::makeDirs(""));
+}
+
+// The data directory when no option names one: the first variable that is set and not empty.
+TEST(Path, DefaultDataDirFromTheEnvironment) {
+  struct Case {
+    std::optional<std::string> velaris, xdg, home;
+    const char* dir;
+  };
+  const Case cases[] = {
+      {"/given", "/xdg", "/home/u", "/given"},
+      {std::nullopt, "/xdg", "/home/u", "/xdg/velaris/databases"},
+      {"", "/xdg/", "/home/u", "/xdg/velaris/databases"},
+      {std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/velaris/databases"},
+      {std::nullopt, "", "/home/u/", "/home/u/.local/share/velaris/databases"},
+      {std::nullopt, std::nullopt, std::nullopt, "./.local/share/velaris/databases"},
+  };
+  for (const Case& c : cases) {
+    base::FaultEnv env;
+    env.clearEnvironment();
+    env.setVariable("VELARIS_DATA_DIR", c.velaris);
+    env.setVariable("XDG_DATA_HOME", c.xdg);
+    env.setVariable("HOME", c.home);
+    EXPECT_EQ(base::defaultDataDir(&env), c.dir);
+  }
+  // The default Env reads the process environment.
+  setenv("VELARIS_DATA_DIR", "/from/process", 1);
+  EXPECT_EQ(base::defaultDataDir(), "/from/process");
+  unsetenv("VELARIS_DATA_DIR");
 }
 
 }  // namespace

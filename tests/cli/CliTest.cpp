@@ -2,10 +2,14 @@
 // output, log or settings file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "cli/Cli.h"
 #include "cli/HeadlessUi.h"
+#include "connect/Secrets.h"
+#include "connect/aKript.h"
 #include "core/ADialogs.h"
 #include "core/TestKvt.h"
 
@@ -31,7 +35,7 @@ class CliTest : public ::testing::Test {
     args.insert(args.end(), params.begin(), params.end());
     std::ostringstream out, err;
     cli::CliEnvironment env;
-    env.programDir = dir_.path();
+    env.programFile = dir_.file("velaris-cli");
     const int code = cli::run(args, out, err, env);
     return {code, out.str(), err.str()};
   }
@@ -152,6 +156,101 @@ TEST_F(CliTest, HeadlessAnswersSoTheRunGoesOnAndInterruptSetsTheCancelFlag) {
   ui.processEvents();
   EXPECT_TRUE(pKonec);
   cli::HeadlessUi::resetInterrupts();
+}
+
+// A script saved with a UTF-8 byte-order mark logs in and is read as UTF-8; without one it is windows-1250.
+TEST_F(CliTest, ScriptWithAByteOrderMarkIsReadAsUtf8) {
+  const std::string name = dir_.file("bom.txt");
+  std::ofstream(name, std::ios::binary) << "\xEF\xBB\xBF" "CONNECT OMRA OMRA_SAMPLE SOURCE\r\n"
+                                           "SQL \"insert into scen_t values ('\xC5\xA0ola')\"\r\n";
+  const Outcome o = run({"@" + name});
+  EXPECT_EQ(o.code, cli::kExitClean) << o.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "Šola");
+  const Outcome o2 = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('Čas')\"\r\n")});
+  EXPECT_EQ(o2.code, cli::kExitClean) << o2.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t order by kdo"), "Čas|Šola");
+}
+
+// A line of a megabyte runs whole but is echoed cut, with a mark saying how long it was.
+TEST_F(CliTest, LongLinesAreEchoedCutAndRunWhole) {
+  const std::string stavek = "insert into scen_t values ('long')" + std::string(1 << 20, ' ');
+  const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"" + stavek + "\"\r\n")});
+  EXPECT_EQ(o.code, cli::kExitClean) << o.err.substr(0, 2000);
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "long");
+  EXPECT_LT(o.err.size(), 4000u);
+  EXPECT_NE(o.err.find("… [cut, " + std::to_string(stavek.size() + 6) + " characters]"), std::string::npos)
+      << o.err.substr(0, 2000);
+}
+
+// The summary counts failures, one line each, and the count is the number of lines listed.
+TEST_F(CliTest, SummaryListsEachFailure) {
+  const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
+                                "REFRESH OBR\r\n")});
+  EXPECT_EQ(o.code, cli::kExitErrors);
+  EXPECT_NE(o.err.find("velaris-cli: 2 failure(s):\n"
+                       "velaris-cli:   NAPAKA pri izvajanju: insert into no_such_table values (1)\n"
+                       "velaris-cli:   Naloga ni na voljo: REFRESH OBR\n"),
+            std::string::npos)
+      << o.err;
+}
+
+// Without a CONNECT on the first line the login takes CURR_USER and CURR_SERVER of the settings file and, with
+// CURR_SHRANI=ECM1, the password stored for them: the run logs in by itself.
+TEST_F(CliTest, StoredPasswordLogsInWithoutAConnectLine) {
+  connect::KriptKljuc key;
+  key.maska = "Qw3#xZ9!mK2@pL7";
+  key.odmiki = {5, -3, 12, 0, 7, -1, 20, 3, -8, 15, 1, 9, -5, 30, 2};
+  kvttest::writeFile(dir_.file("secrets.ini"), "[SCRAMBLE]\r\nMASK=\"Qw3#xZ9!mK2@pL7\"\r\n"
+                                               "OFFSETS=5,-3,12,0,7,-1,20,3,-8,15,1,9,-5,30,2\r\n");
+  kvttest::writeFile(dir_.file("VELARIS.INI"), "[KVT]\r\nCURR_USER=OMRA\r\nCURR_SERVER=SOURCE\r\nCURR_SAVE_DIR=" +
+                                                   dir_.path() + "/kvt/\r\nCURR_DIR_LOG=" + dir_.path() +
+                                                   "/log/\r\n[VELARIS]\r\nCURR_SHRANI=ECM1\r\n");
+  connect::TKript(key, dir_.file("VELARIS.INI")).shraniGeslo("SOURCE", "OMRA", "", kvttest::kOmraPassword);
+  const Outcome o = run({script("SQL \"insert into scen_t values ('stored')\"\r\n")});
+  EXPECT_EQ(o.code, cli::kExitClean) << o.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "stored");
+
+  // The same stored entry without the secrets file: the message says where the file was looked for.
+  std::filesystem::remove(dir_.file("secrets.ini"));
+  const Outcome none = run({script("SQL \"insert into scen_t values ('no')\"\r\n")});
+  EXPECT_EQ(none.code, cli::kExitNothingRan) << none.err;
+  EXPECT_NE(none.err.find("(no secrets file at " + dir_.file("secrets.ini") + ")"), std::string::npos) << none.err;
+}
+
+// A one-character password text that chooses nothing says where the password codes were looked for; on a
+// later CONNECT the previous login's password is used (and said so).
+TEST_F(CliTest, PasswordCodeThatChoosesNothingNamesTheSecretsFile) {
+  const Outcome o = run({script("CONNECT OMRA x SOURCE\r\n")});
+  EXPECT_EQ(o.code, cli::kExitNothingRan);
+  EXPECT_NE(o.err.find("chose no password: there are no password codes (no secrets file at " +
+                       dir_.file("secrets.ini") + ")"),
+            std::string::npos)
+      << o.err;
+  kvttest::writeFile(dir_.file("secrets.ini"),
+                     "[LOGIN]\r\nCODE1=!\r\nPASSWORD1=P1XX\r\nCODE2=$\r\nPASSWORD2=P2XX\r\nCODE3=%\r\n"
+                     "PASSWORD3=P3XX\r\nCODE4=&\r\nPASSWORD4=P4XX\r\n");
+  const Outcome later = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nCONNECT OMRA x SOURCE\r\n"
+                                    "SQL \"insert into scen_t values ('again')\"\r\n")});
+  EXPECT_EQ(later.code, cli::kExitClean) << later.err;
+  EXPECT_NE(later.err.find("it is none of the password codes (secrets file " + dir_.file("secrets.ini") +
+                           ") and no password is stored for that user; the previous login's password is used"),
+            std::string::npos)
+      << later.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select kdo from omra.scen_t"), "again");
+  EXPECT_EQ(later.err.find("OMRA_SAMPLE"), std::string::npos);
+}
+
+// Ctrl+C (counted by the signal handler) stops the run at the next processing of events: nothing more runs,
+// and the run ends as an interrupted one, not a clean one.
+TEST_F(CliTest, InterruptEndsTheRunWith130) {
+  cli::HeadlessUi::resetInterrupts();
+  cli::HeadlessUi::interrupt();
+  const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into scen_t values ('x')\"\r\n")});
+  cli::HeadlessUi::resetInterrupts();
+  EXPECT_EQ(o.code, cli::kExitInterrupted) << o.err;
+  EXPECT_NE(o.err.find("velaris-cli: Prekinjeno.\n"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("velaris-cli: interrupted: the run was stopped on request (Prekini)"), std::string::npos) << o.err;
+  EXPECT_EQ(kvttest::sql(dataDir_, "SOURCE", "select count(*) from omra.scen_t"), "0");
 }
 
 }  // namespace

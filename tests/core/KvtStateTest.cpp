@@ -245,6 +245,9 @@ TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
   EXPECT_EQ(k.currSaveDir, "r\\");
   EXPECT_EQ(k.currDirLog, "rl\\");
   EXPECT_EQ(k.edNPot.text(), "c:\\kvt\\");
+  // The refresh pages look for their files where they are opened from: the replication directory.
+  EXPECT_EQ(k.edPotSKS.text(), "r\\");
+  EXPECT_EQ(k.edPotOBR.text(), "r\\");
   EXPECT_TRUE(k.cbSKSsamoPreverjanje.checked());
   EXPECT_TRUE(k.cbReplikacija.checked());
   k.currPassword = "Tajno123";

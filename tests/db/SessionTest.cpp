@@ -39,14 +39,18 @@ TEST(Aliases, SortedFoldersHoldingADatabase) {
   EXPECT_THROW(embedded::createDatabase(dir.path(), "../x", "SYSTEM", "MANAGER"), Error);
 }
 
-TEST(DataDir, SettingThenEnvironment) {
-  EXPECT_EQ(embedded::resolveDataDir("/given"), "/given");
-  setenv("VELARIS_DATA_DIR", "/from/env", 1);
-  EXPECT_EQ(embedded::resolveDataDir(""), "/from/env");
+// The database layer is always told where the databases are; it never looks at the environment.
+TEST(DataDir, OnlyTheGivenDirectoryIsUsed) {
+  test::TempDataDir dir;
+  embedded::createDatabase(dir.path(), "ALPHA", "SYSTEM", "MANAGER");
+  setenv("VELARIS_DATA_DIR", dir.path().c_str(), 1);
+  Session s{EmbeddedOptions{}};
+  EXPECT_TRUE(s.aliases().empty());
+  s.logonUsername = "SYSTEM";
+  s.logonPassword = "MANAGER";
+  s.logonDatabase = "ALPHA";
+  EXPECT_EQ(errorCode([&] { s.setConnected(true); }), 12154);
   unsetenv("VELARIS_DATA_DIR");
-  setenv("XDG_DATA_HOME", "/xdg", 1);
-  EXPECT_EQ(embedded::resolveDataDir(""), "/xdg/velaris/databases");
-  unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Logon, SucceedsAndFailsWithOracleMessages) {

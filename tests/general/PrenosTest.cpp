@@ -230,6 +230,13 @@ TEST_F(PrenosTest, NumberingWithoutANumberStopsBeforeInserting) {
       << tgt.ui.allText();
   EXPECT_EQ(tgt.vrstice("select count(*) from omra.pr170dk0"), std::vector<std::string>{"2"});
   EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplInsert.text(), "");
+  // The run stopped itself: marked and counted once, but a script is not ended by it (the next task clears
+  // pKonec), and no person asked for the stop.
+  EXPECT_EQ(runLog(), std::vector<std::string>{"OMRA|OMRA.PR170DK0|D"});
+  EXPECT_EQ(tgt.kvt->napakeTeka(), 1);
+  EXPECT_TRUE(tgt.kvt->pKonec);
+  EXPECT_FALSE(tgt.kvt->prekinilUporabnik());
+  EXPECT_FALSE(tgt.kvt->skriptaKoncana());
 
   // A statement of no known kind ends the refresh before any row is read.
   std::ofstream(prenos + "/PR170DK0.str", std::ios::trunc)
@@ -299,6 +306,9 @@ TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"4"});
   EXPECT_EQ(src.kvt->napakeTeka(), 2);
   EXPECT_EQ(tgt.kvt->napakeTeka(), 2);
+  // Neither task did its work: a script ends after each of them.
+  EXPECT_TRUE(src.kvt->skriptaKoncana());
+  EXPECT_TRUE(tgt.kvt->skriptaKoncana());
 }
 
 TEST_F(PrenosTest, FilterTheDatabaseRejectsLeavesTheFileEmpty) {
@@ -383,9 +393,13 @@ TEST_F(PrenosTest, FailingInsertsAreCountedAndAsked) {
   EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplInsert.text(), "1");  // OLD
   EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KR031ORG  INS:1  UPD:  ERR:3");
   EXPECT_EQ(runLog(), std::vector<std::string>{"OMRA|OMRA.KR031ORG|D"});
-  // Unattended: nothing at all is shown for the failures, the run simply goes on.
-  for (const char* kind : {"dialog", "message", "progress"})
-    EXPECT_EQ(tgt.ui.texts(kind), std::vector<std::string>{}) << kind;
+  // Unattended: nobody is asked and the run goes on, but each failure's record and database message reach the
+  // progress output, so the operator learns why.
+  for (const char* kind : {"dialog", "message"}) EXPECT_EQ(tgt.ui.texts(kind), std::vector<std::string>{}) << kind;
+  const auto progress = tgt.ui.texts("progress");
+  ASSERT_EQ(progress.size(), 3u) << tgt.ui.allText();
+  EXPECT_EQ(progress[0].rfind("OMRA.KR031ORG DESC_031 (Interna klinika): ORA-00001", 0), 0u) << progress[0];
+  EXPECT_FALSE(tgt.kvt->skriptaKoncana()) << "failed records do not end a script";
 
   tgt.kvt->pAutomatika = false;
   tgt.ui.answers = {core::mrNo, core::mrNo};
@@ -417,6 +431,10 @@ TEST_F(PrenosTest, TriggersComeBackAfterAnEscapingError) {
   ASSERT_EQ(shown.size(), 1u) << tgt.ui.allText();
   EXPECT_EQ(shown[0], "Osveževanje tabele OMRA.KA055HC0 je prekinjeno po 2 zapisih:\r\n'pet' ni veljavno število (COTXL055)");
   EXPECT_EQ(runLog(), std::vector<std::string>{"OMRA|OMRA.KA055HC0|D"});
+  // The escaped error is an error of the run: on the page, in the log line, and it ends a script.
+  EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplError.text(), "1");
+  EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KA055HC0  INS:1  UPD:  ERR:1");
+  EXPECT_TRUE(tgt.kvt->skriptaKoncana());
   EXPECT_TRUE(tgt.sp->tabOsSplosno.btOsSplosno.enabled());
   EXPECT_FALSE(tgt.sp->tabOsSplosno.btOsvPrekini.enabled());
 }
@@ -436,6 +454,11 @@ TEST_F(PrenosTest, PrekiniStopsTheRefreshBeforeTheNextRecord) {
   // The 100th record sees the request before its insert (the same check that stops a failed numbering).
   EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"103"});
   EXPECT_EQ(beriVrstice(tgt.logDatoteka()).back(), danes() + "  REFRESH: OMRA  OMRA.KR031ORG  INS:99  UPD:  ERR:");
+  // A stopped run did not do all its work: its run-log row says so, and it no longer counts as the last
+  // clean refresh of the table.
+  EXPECT_EQ(runLog(), std::vector<std::string>{"OMRA|OMRA.KR031ORG|D"});
+  EXPECT_TRUE(tgt.kvt->prekinilUporabnik());
+  EXPECT_FALSE(tgt.kvt->skriptaKoncana());
 }
 
 // Each result lets the window process its messages too, so "Prekini" is not held up until the 100th record.
@@ -483,3 +506,59 @@ TEST_F(PrenosTest, PagesLoadAChosenStructureFile) {
 }
 
 }  // namespace
+
+// CHAR columns keep their blank padding in the database; the transfer file has lost it. Trailing blanks make no
+// difference in the compare, a CHAR key is padded to the column's whole width before its lookup, and a second
+// refresh of the same files finds nothing. The scripted refresh stamps rows as the menu's does ("ARD:" + user).
+TEST_F(PrenosTest, CharColumnsAndWideCharKeysCompareWithoutTheirPadding) {
+  for (Stran* site : {&src, &tgt}) {
+    for (const char* sql :
+         {"create table omra.tchr (koda char(25), opis char(10), opis2 varchar2(10), user_ipl varchar2(30))",
+          "insert into omra.tchr (koda, opis, opis2) values ('K1', 'ab', 'x')",
+          "create or replace trigger omra.bttchr before insert or update on omra.tchr for each row "
+          "begin :new.user_ipl := omra.pckLogParam.getUser; end;"}) {
+      db::Query q(site->kvt->osOracle);
+      q.sqlAdd(sql);
+      q.execute();
+    }
+    site->kvt->osOracle.commit();
+  }
+  {
+    db::Query q(src.kvt->osOracle);
+    q.sqlAdd("insert into omra.tchr (koda, opis, opis2) values ('K2', 'cd', 'y')");
+    q.execute();
+    src.kvt->osOracle.commit();
+  }
+  std::ofstream(prenos + "/TCHR.str", std::ios::trunc)
+      << "TABELA=OMRA.TCHR\r\nKLJUC=KODA CHAR\r\nSTRUKTURA\r\nKODA,,CHAR,25,,,,\r\nOPIS,U,CHAR,10,,,,\r\n"
+         "OPIS2,U,VARCHAR2,10,,,,\r\n";
+  kreirajPrenos("TCHR");
+  pripravi("TCHR");
+  ASSERT_EQ(src.sp->tabPrSplosne.edPrStevec.text(), "2") << src.ui.allText();
+
+  osvezi("TCHR");
+  EXPECT_EQ(tgt.ui.texts("message"), std::vector<std::string>{}) << tgt.ui.allText();
+  EXPECT_EQ(rezultat("TCHR"),
+            (std::vector<std::string>{"TABELA :OMRA.TCHR", "NOVO:  KODA  K2" + std::string(23, ' ')}));
+  EXPECT_EQ(tgt.vrstice("select rtrim(koda), rtrim(opis), user_ipl from omra.tchr order by koda"),
+            (std::vector<std::string>{"K1|ab|", "K2|cd|ARD:OMRA"}));
+
+  osvezi("TCHR");
+  EXPECT_EQ(rezultat("TCHR"), std::vector<std::string>{"TABELA :OMRA.TCHR"});
+  const general::StranOsSplosno& p = tgt.sp->tabOsSplosno;
+  for (const core::TextField* f : {&p.edOsSplNovih, &p.edOsSplPopr, &p.edOsSplInsert, &p.edOsSplUpdate})
+    EXPECT_EQ(f->text(), "") << f->name();
+  EXPECT_EQ(tgt.vrstice("select count(*) from omra.tchr"), std::vector<std::string>{"2"});
+
+  // A real difference in a CHAR column is still found and listed with the database's padded value.
+  {
+    db::Query q(tgt.kvt->osOracle);
+    q.sqlAdd("update omra.tchr set opis='zz' where rtrim(koda)='K1'");
+    q.execute();
+    tgt.kvt->osOracle.commit();
+  }
+  osvezi("TCHR");
+  EXPECT_EQ(rezultat("TCHR"), (std::vector<std::string>{"TABELA :OMRA.TCHR", "POPR:  KODA  K1" + std::string(23, ' '),
+                                                         "             OPIS  staro:zz" + std::string(8, ' ') + "  novo:ab", ""}));
+  EXPECT_EQ(tgt.vrstice("select rtrim(opis) from omra.tchr where rtrim(koda)='K1'"), std::vector<std::string>{"ab"});
+}

@@ -106,6 +106,14 @@ TEST_F(StrukturaTest, RefusedFilesLeaveThePreviousState) {
        "Strukturna datoteka T.str, vrstica 3: širina \"\" kolone DESC_031 ni celo število"},
       {{"TABELA=OMRA.KR031ORG", "KLJUC=A X,B X,C X,D X,E X,F X,G X", "STRUKTURA"},
        "Strukturna datoteka T.str, vrstica 2: več kot 6 ključnih polj"},
+      // A key list longer than the 100 characters other head lines are cut to.
+      {{"TABELA=OMRA.KR031ORG",
+        "KLJUC=CODE_031 VARCHAR2,CODE_031 VARCHAR2,CODE_031 VARCHAR2,CODE_031 VARCHAR2,CODE_031 VARCHAR2,"
+        "CODE_031 VARCHAR2,CODE_031 VARCHAR2,CODE_031 VARCHAR2",
+        "STRUKTURA"},
+       "Strukturna datoteka T.str, vrstica 2: več kot 6 ključnih polj"},
+      {{"TABELA=OMRA.KR031ORG", "STRUKTURA", "CODE_031,,VARCHAR2,10", "DESC_031,U,VARCHAR2,0,,,,"},
+       "Strukturna datoteka T.str, vrstica 4: širina kolone DESC_031 mora biti vsaj 1"},
       {many, "Strukturna datoteka T.str, vrstica 104: več kot 101 kolon"},
   };
   for (const Case& c : cases) {

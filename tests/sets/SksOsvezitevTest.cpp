@@ -215,8 +215,12 @@ TEST_F(SksOsvezitev, UnattendedRunsShowNoClosingTextsButLeaveTheSameTraces) {
   o.sks.tabela = &tabela;
   osvezi();
   EXPECT_EQ(rezultat(), kRezultatPolni);
-  EXPECT_EQ(o.ui.texts("dialog"), Vrstice{kNapakaG34});  // the error question is still asked
+  // Nobody is asked in an unattended run (a question would hold up a scheduled job); the failed record and the
+  // database's message go to the progress output instead.
+  EXPECT_EQ(o.ui.texts("dialog"), Vrstice{});
   EXPECT_EQ(o.ui.texts("message"), Vrstice{});
+  EXPECT_EQ(o.ui.texts("progress"),
+            Vrstice{"NAPAKA: dodajanje glaveG34: ORA-00001: unique constraint (OMRA.KA000HED_UK) violated"});
   EXPECT_EQ(log(), povzetek("2  UPD:1  ERR:1", "5  UPD:2  ERR:"));
   EXPECT_EQ(o.kvt->napakeTeka(), 1);  // the run's error tally: a refresh with errors
 
@@ -238,6 +242,9 @@ TEST_F(SksOsvezitev, MissingTransferFilesStopBeforeAnythingChanges) {
   EXPECT_EQ(o.ui.texts("message"), Vrstice{"NE MOREM ODPRETI tabele: KG000SS0"});
   EXPECT_FALSE(fs::exists(o.prenos + "rezultati/SKS.rez"));
   EXPECT_EQ(log(), Vrstice{});
+  // The refresh did not do its work: a failure of the run, and a script ends after it.
+  EXPECT_EQ(o.kvt->napakeTeka(), 1);
+  EXPECT_TRUE(o.kvt->skriptaKoncana());
 
   // The page's path names another directory: the result file there keeps only its title.
   fs::rename(o.tmp.file("KG000SS0.DBF"), o.prenos + "KG000SS0.DBF");
@@ -252,6 +259,7 @@ TEST_F(SksOsvezitev, MissingTransferFilesStopBeforeAnythingChanges) {
   EXPECT_EQ(log(), Vrstice{});
   EXPECT_EQ(t("select count(*) from ardo_util.ardo_kvt"), "0");
   EXPECT_TRUE(o.sks.tabOsveziSKS.btOsveziSKS.enabled());
+  EXPECT_EQ(o.kvt->napakeTeka(), 2);  // this stop counts as a failure too
 }
 
 TEST_F(SksOsvezitev, FieldsAForeignLayoutLacksReadAsEmpty) {

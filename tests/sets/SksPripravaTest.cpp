@@ -109,3 +109,21 @@ TEST(SksPriprava, ASecondPrepareReplacesTheFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A prepare that could write no transfer file did not do its work: reported, counted as a failure of the run,
+// and a script ends after it.
+TEST(SksPriprava, NoTransferFileIsAFailureOfTheRun) {
+  setstest::Okolje o;
+  o.poveziNa("SOURCE");
+  o.kvt->currSaveDir = o.prenos + "manjka/";  // a directory that does not exist
+  o.sks.tabPripravaSKS.edFilterSKS.setText("%");
+  sets::btPripravaSKSClick(*o.kvt, o.sks);
+  EXPECT_FALSE(o.ui.texts("message").empty());
+  EXPECT_GE(o.kvt->napakeTeka(), 1);
+  EXPECT_TRUE(o.kvt->skriptaKoncana());
+  EXPECT_TRUE(o.sks.tabPripravaSKS.btPripravaSKS.enabled());
+}
+
+}  // namespace

@@ -1,12 +1,10 @@
-// Databases on disk: data directory, alias list, creating and opening a database file; see Database.h
+// Databases on disk: alias list, creating and opening a database file; see Database.h
 // and Storage.h.
 #include "db/embedded/Database.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -21,21 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace db::embedded {
-
-namespace {
-std::string envOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-}  // namespace
-
-std::string resolveDataDir(const std::string& configured) {
-  if (!configured.empty()) return configured;
-  if (std::string v = envOr("VELARIS_DATA_DIR"); !v.empty()) return v;
-  if (std::string v = envOr("XDG_DATA_HOME"); !v.empty()) return (fs::path(v) / "velaris" / "databases").string();
-  std::string home = envOr("HOME");
-  return (fs::path(home.empty() ? "." : home) / ".local" / "share" / "velaris" / "databases").string();
-}
 
 std::vector<std::string> listAliases(const std::string& dataDir) {
   std::set<std::string> names;

@@ -2,9 +2,9 @@
 //
 // An alias is a database: the folder <dataDir>/<ALIAS>/ holding database.sqlite (SQLite, WAL mode). All
 // schemas of an alias live in that one file, so a transaction across schemas is atomic. The data
-// directory is EmbeddedOptions::dataDir, else $VELARIS_DATA_DIR, else $XDG_DATA_HOME/velaris/databases,
-// else ~/.local/share/velaris/databases. This header does not include SQLite; tools (the console, the
-// served-schema set-up) call it. Failures throw db::Error.
+// directory is always given (EmbeddedOptions::dataDir); the programs choose it at start-up
+// (base::defaultDataDir when no option names one). This header does not include SQLite; tools (the console,
+// the served-schema set-up) call it. Failures throw db::Error.
 #pragma once
 
 #include <string>
@@ -16,9 +16,6 @@
 namespace db::embedded {
 
 inline constexpr const char* kDatabaseFileName = "database.sqlite";
-
-// The data directory for a configured value (empty: the default chain above).
-std::string resolveDataDir(const std::string& configured);
 
 // The folders under dataDir that hold a database, sorted, without duplicates (names as on disk).
 std::vector<std::string> listAliases(const std::string& dataDir);

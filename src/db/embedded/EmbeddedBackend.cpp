@@ -401,7 +401,7 @@ class TransactionStatement : public PreparedStatement {
 // --------------------------------------------------------------------------------------------- backend
 
 EmbeddedBackend::EmbeddedBackend(const EmbeddedOptions& options)
-    : options_(options), dataDir_(resolveDataDir(options.dataDir)), anchor_(std::make_shared<EmbeddedBackend*>(this)) {}
+    : options_(options), dataDir_(options.dataDir), anchor_(std::make_shared<EmbeddedBackend*>(this)) {}
 
 EmbeddedBackend::~EmbeddedBackend() {
   anchor_.reset();
