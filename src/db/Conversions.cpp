@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
+#include "base/DateText.h"
 #include "db/Error.h"
 
 namespace db {
@@ -43,21 +43,7 @@ void throwOra(int code, const std::string& detail) { throw Error(code, oraMessag
 
 // ------------------------------------------------------------------------------------------------ dates
 
-int daysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2) {
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return leap ? 29 : 28;
-  }
-  return days[month - 1];
-}
-
-DateTime now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
+using base::daysInMonth;
 
 namespace {
 
@@ -126,9 +112,9 @@ int width(El e) { return e == El::Year4 ? 4 : 2; }
 
 }  // namespace
 
-DateTime parseDate(std::string_view text, std::string_view format) {
+DateTime parseDate(std::string_view text, std::string_view format, base::Env* env) {
   std::vector<FormatItem> items = parseFormat(format);
-  DateTime now_ = now();
+  DateTime now_ = base::now(env);
   DateTime d{now_.year, now_.month, 1, 0, 0, 0};
   bool pm = false, hasMeridian = false;
   // Leading blanks are ignored, as Oracle does.
@@ -246,15 +232,7 @@ std::optional<DateTime> parseStorageDate(std::string_view t) {
   return d;
 }
 
-std::string taskDateText(const DateTime& d) {
-  char buf[32];
-  if (d.hour == 0 && d.minute == 0 && d.second == 0)
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
-  else
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", d.day, d.month, d.year, d.hour, d.minute,
-                  d.second);
-  return buf;
-}
+std::string taskDateText(const DateTime& d) { return base::formatDbDate(d); }
 
 // ---------------------------------------------------------------------------------------------- numbers
 

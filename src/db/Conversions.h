@@ -11,14 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/DateTime.h"
 #include "db/Value.h"
+
+namespace base {
+class Env;
+}
 
 namespace db {
 
-struct DateTime {
-  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-  bool operator==(const DateTime&) const = default;
-};
+// Dates are base's calendar values (base/DateTime.h; the calendar helpers are in base/DateText.h).
+using base::DateTime;
 
 // The session's date format: DD.MM.YYYY with an optional time.
 inline constexpr std::string_view kSessionDateFormat = "DD.MM.YYYY HH24:MI:SS";
@@ -26,7 +29,10 @@ inline constexpr std::string_view kSessionDateFormat = "DD.MM.YYYY HH24:MI:SS";
 // Oracle's TO_DATE without FX: punctuation may be left out when every digit is there, any
 // non-alphanumeric character matches a punctuation character of the format, leading zeros may be missing
 // when separated, time elements at the end may be missing. Elements: DD MM YYYY YY RR HH24 HH HH12 MI SS.
-DateTime parseDate(std::string_view text, std::string_view format = kSessionDateFormat);
+// A year or month the format leaves out is the current one, read from `env`'s clock (nullptr: the
+// process's).
+DateTime parseDate(std::string_view text, std::string_view format = kSessionDateFormat,
+                   base::Env* env = nullptr);
 
 // TO_CHAR(date, format): DD MM YYYY YY HH24 HH HH12 MI SS AM/PM, "literal" and punctuation.
 // Unknown elements: ORA-01821.
@@ -36,13 +42,8 @@ std::string formatDate(const DateTime& d, std::string_view format);
 std::string storageDate(const DateTime& d);
 std::optional<DateTime> parseStorageDate(std::string_view text);
 
-// What a task sees: DD.MM.YYYY[ HH:MM:SS].
+// What a task sees: DD.MM.YYYY[ HH:MM:SS] (base::formatDbDate).
 std::string taskDateText(const DateTime& d);
-
-// The current local date and time (SYSDATE).
-DateTime now();
-
-int daysInMonth(int year, int month);
 
 // A number as its shortest decimal text (15 significant digits at most, no exponent for ordinary
 // magnitudes). leadingZero=false gives Oracle's server-side form (".5").

@@ -7,23 +7,20 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/Text.h"
 #include "db/Backend.h"
 #include "db/Conversions.h"
 
 namespace db {
 
 namespace {
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 // ": NAME" and ":NAME" are the same variable; so are "name" and "NAME".
 std::string bindKey(const std::string& name) {
   std::string s = name;
   size_t b = 0;
   if (!s.empty() && s[0] == ':') b = 1;
   while (b < s.size() && s[b] == ' ') ++b;
-  return upper(s.substr(b));
+  return base::upperAscii(s.substr(b));
 }
 [[noreturn]] void fail(const std::string& message) { throw Error(0, message); }
 }  // namespace
@@ -171,7 +168,7 @@ std::string Query::fieldName(int index) const {
   return impl_->result.names[index];
 }
 bool Query::hasField(const std::string& name) const {
-  std::string key = upper(name);
+  std::string key = base::upperAscii(name);
   return std::find(impl_->result.names.begin(), impl_->result.names.end(), key) != impl_->result.names.end();
 }
 
@@ -184,7 +181,7 @@ const Value& fieldValue(const Impl& impl, const std::string& name) {
   if (impl.lastIndex >= 0 && impl.lastField == name) {
     idx = impl.lastIndex;
   } else {
-    std::string key = upper(name);
+    std::string key = base::upperAscii(name);
     auto& names = impl.result.names;
     auto it = std::find(names.begin(), names.end(), key);
     if (it == names.end()) throw Error(904, "ORA-00904: \"" + key + "\": invalid identifier");

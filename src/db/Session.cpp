@@ -25,6 +25,7 @@ void Session::setConnected(bool connected) {
 bool Session::connected() const { return backend_->connected(); }
 void Session::commit() { backend_->commit(); }
 void Session::rollback() { backend_->rollback(); }
+bool Session::inTransaction() const { return backend_->inTransaction(); }
 std::vector<std::string> Session::aliases() const { return backend_->aliases(); }
 std::shared_ptr<Lob> Session::createTemporaryLob() { return backend_->createTemporaryLob(); }
 Backend& Session::backend() { return *backend_; }

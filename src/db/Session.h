@@ -14,6 +14,10 @@
 #include "db/Error.h"
 #include "db/Value.h"
 
+namespace base {
+class Env;
+}
+
 namespace db {
 
 class Backend;  // the engine behind a session (db/Backend.h)
@@ -31,6 +35,9 @@ struct EmbeddedOptions {
   int busyTimeoutMs = 10000;
   // The decimal separator of the number texts tasks read (fieldAsString, getVariableAsString).
   char decimalSeparator = '.';
+  // The platform whose clock SYSDATE reads (and TO_DATE's default year and month); nullptr: the
+  // process's (base::Env::defaultEnv()). A test hands in a base::FaultEnv to stop the clock. Not owned.
+  base::Env* env = nullptr;
 };
 
 class Session {
@@ -51,6 +58,9 @@ class Session {
 
   void commit();
   void rollback();
+  // true while the session's transaction is open: work since the last commit (a COMMIT, or data
+  // definition, which commits before and after itself as in Oracle) that a rollback would undo.
+  bool inTransaction() const;
 
   // The aliases this backend can connect to: sorted, without duplicates.
   std::vector<std::string> aliases() const;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/Path.h"
+#include "base/Text.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -48,8 +49,9 @@ Options:
   --help                         this text
 
 A script runs in one transaction: COMMIT and ROLLBACK statements in it act at once, the rest is
-committed at its end. On the first failing statement the console reports the file, the line and the
-database's message, rolls back what was not committed and exits with 1.
+committed at its end. Data definition (CREATE, ALTER, DROP) commits the work before it and itself at
+once, as in Oracle. On the first failing statement the console reports the file, the line and the
+database's message, rolls back what was not committed yet, says what stays committed and exits with 1.
 )";
 
 struct Options {
@@ -69,11 +71,6 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 Options parseArgs(const std::vector<std::string>& args) {
   Options o;
@@ -121,15 +118,23 @@ std::string firstWord(const std::string& text) {
   while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '(')) ++i;
   std::size_t j = i;
   while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
-  return upper(text.substr(i, j - i));
+  return base::upperAscii(text.substr(i, j - i));
 }
 
 // The console's own statements: COMMIT and ROLLBACK (optionally WORK, optionally ';').
 bool isWord(const std::string& text, const std::string& word) {
-  std::string t = upper(text);
+  std::string t = base::upperAscii(text);
   t.erase(std::remove_if(t.begin(), t.end(), [](unsigned char c) { return std::isspace(c) || c == ';'; }),
           t.end());
   return t == word || t == word + "WORK";
+}
+
+// Data definition (CREATE, ALTER, DROP ...): the engine commits before and after it, as Oracle does.
+bool isDataDefinition(const std::string& text) {
+  static const char* const kWords[] = {"CREATE", "ALTER",  "DROP",   "TRUNCATE",
+                                       "GRANT",  "REVOKE", "RENAME", "COMMENT"};
+  const std::string w = firstWord(text);
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* k) { return w == k; });
 }
 
 // One open session for run and sql.
@@ -171,9 +176,9 @@ class Console {
     const std::string pw = password();
     try {
       const std::string dir = dataDir();
-      db::embedded::createDatabase(dir, alias, upper(o_.user), pw, o_.replace);
+      db::embedded::createDatabase(dir, alias, base::upperAscii(o_.user), pw, o_.replace);
       out_ << "created database " << alias << " in " << db::embedded::aliasFolder(dir, alias) << " (user "
-           << upper(o_.user) << ")\n";
+           << base::upperAscii(o_.user) << ")\n";
       return kExitOk;
     } catch (const db::Error& e) {
       err_ << "velaris-db: cannot create " << alias << ": " << e.what() << "\n";
@@ -202,7 +207,8 @@ class Console {
       session_->setConnected(true);
       return true;
     } catch (const db::Error& e) {
-      err_ << "velaris-db: cannot log on to " << alias << " as " << upper(o_.user) << ": " << e.what() << "\n";
+      err_ << "velaris-db: cannot log on to " << alias << " as " << base::upperAscii(o_.user) << ": "
+           << e.what() << "\n";
       return false;
     }
   }
@@ -236,13 +242,18 @@ class Console {
   }
 
   int execute(const std::vector<ScriptItem>& items, bool single) {
-    int committedThrough = 0;
+    // Where everything before was last committed: a COMMIT, or data definition, which commits the work
+    // before it and itself (as in Oracle); empty while the whole run is still undone by a rollback.
+    std::string keptThrough;
     for (const auto& item : items) {
+      const std::string where = item.file + ":" + std::to_string(item.line);
+      const std::string text = o_.maps.empty() ? item.text : mapSchemas(item.text, o_.maps);
+      const bool definition = isDataDefinition(text);
+      const bool pendingBefore = session_->inTransaction();
       try {
-        const std::string text = o_.maps.empty() ? item.text : mapSchemas(item.text, o_.maps);
         if (isWord(text, "COMMIT")) {
           session_->commit();
-          committedThrough = item.line;
+          keptThrough = "the COMMIT at " + where;
           continue;
         }
         if (isWord(text, "ROLLBACK")) {
@@ -250,17 +261,17 @@ class Console {
           continue;
         }
         runStatement(text, single);
+        if (definition && !session_->inTransaction()) keptThrough = "the data definition at " + where;
       } catch (const db::Error& e) {
-        err_ << item.file << ":" << item.line << ": " << e.what() << "\n";
+        err_ << where << ": " << e.what() << "\n";
+        // Data definition that fails once it runs has committed the work before it already.
+        const bool committedBefore = definition && pendingBefore && !session_->inTransaction();
         try {
           session_->rollback();
         } catch (const db::Error&) {
         }
         if (!single)
-          err_ << "velaris-db: stopped; "
-               << (committedThrough ? "the work after the COMMIT of line " + std::to_string(committedThrough)
-                                    : std::string("all work of the run"))
-               << " was rolled back\n";
+          err_ << "velaris-db: stopped; " << stopSummary(keptThrough, committedBefore, where) << "\n";
         return kExitStatementFailed;
       }
     }
@@ -271,6 +282,20 @@ class Console {
       return kExitStatementFailed;
     }
     return kExitOk;
+  }
+
+  // What a failed run kept and what it undid.
+  static std::string stopSummary(const std::string& keptThrough, bool committedBefore,
+                                 const std::string& where) {
+    if (committedBefore)
+      return "the work before the failing data definition at " + where +
+             " stays committed (data definition commits before it runs, as in Oracle); the failed statement "
+             "itself changed nothing";
+    if (keptThrough.empty()) return "all work of the run was rolled back";
+    return "the work up to " + keptThrough +
+           " stays committed (COMMIT and data definition commit, as in Oracle); any data changes after it "
+           "were "
+           "rolled back";
   }
 
   void runStatement(const std::string& text, bool single) {
@@ -298,7 +323,8 @@ class Console {
     const auto n = q.execute();
     if (!single) return;
     if (word == "BEGIN" || word == "DECLARE") {
-      for (const auto& [name, value] : o_.binds) out_ << upper(name) << " = " << q.getVariableAsString(name) << "\n";
+      for (const auto& [name, value] : o_.binds)
+        out_ << base::upperAscii(name) << " = " << q.getVariableAsString(name) << "\n";
     } else if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE") {
       out_ << n << (n == 1 ? " row" : " rows") << " processed\n";
     } else {

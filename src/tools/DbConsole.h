@@ -4,8 +4,8 @@
 // runDbConsole is the whole program: it takes its arguments (without the program name), the output and
 // error streams and the two environment values it reads, so tests call it in-process. It never reads
 // standard input. Exit codes: 0 success; 1 a statement failed (the script stopped there, its work since
-// the last COMMIT rolled back); 2 nothing ran (wrong usage, a missing script file, no password, a failed
-// logon or an unknown alias, a database that exists already).
+// the last COMMIT or data definition rolled back); 2 nothing ran (wrong usage, a missing script file, no
+// password, a failed logon or an unknown alias, a database that exists already).
 #pragma once
 
 #include <optional>

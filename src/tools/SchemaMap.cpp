@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "base/Text.h"
+
 namespace velaris::tools {
 
 namespace {
@@ -11,12 +13,6 @@ bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) |
 bool isIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
          static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
 }
 
 std::string trim(std::string_view s) {
@@ -38,7 +34,7 @@ bool isPlainIdentifier(const std::string& s) {
 bool parseSchemaMapping(std::string_view text, SchemaMapping& out) {
   const auto eq = text.find('=');
   if (eq == std::string_view::npos) return false;
-  SchemaMapping m{upper(trim(text.substr(0, eq))), upper(trim(text.substr(eq + 1)))};
+  SchemaMapping m{base::upperAscii(trim(text.substr(0, eq))), base::upperAscii(trim(text.substr(eq + 1)))};
   if (!isPlainIdentifier(m.from) || !isPlainIdentifier(m.to)) return false;
   out = m;
   return true;
@@ -81,7 +77,7 @@ std::string mapSchemas(std::string_view sql, const std::vector<SchemaMapping>& m
       const std::string_view word = sql.substr(i, j - i);
       bool replaced = false;
       if (j < n && sql[j] == '.') {
-        const std::string w = upper(word);
+        const std::string w = base::upperAscii(word);
         for (const auto& m : mappings) {
           if (w == m.from) {
             out += m.to;
@@ -105,3 +101,4 @@ std::string mapSchemas(std::string_view sql, const std::vector<SchemaMapping>& m
 }
 
 }  // namespace velaris::tools
+

@@ -97,6 +97,29 @@ TEST_F(QueryTest, LinesVariablesAndFields) {
   EXPECT_EQ(errorCode([&] { q.setVariable("missing", 1); }), 0);
 }
 
+TEST_F(QueryTest, ResetLeavesTheQueryAsNew) {
+  Query q(*s);
+  q.setSql("select code from omra.t where id = :id");
+  q.declareVariable("id", VarType::Integer);
+  q.setVariable("id", std::int64_t{2});
+  q.open();
+  ASSERT_EQ(q.fieldAsString("code"), "B");
+  q.reset();
+  EXPECT_FALSE(q.active());
+  EXPECT_TRUE(q.eof());
+  EXPECT_EQ(q.sqlText(), "");
+  EXPECT_FALSE(q.hasVariable("id"));
+  // The same name can be declared again, with another kind, for the next statement.
+  q.setSql("select count(*) n from omra.t where code = :id");
+  q.declareVariable("id", VarType::String);
+  q.setVariable("id", "C");
+  q.open();
+  EXPECT_EQ(q.fieldAsString("n"), "1");
+  // A reset query that is run again without new text has nothing to run.
+  q.reset();
+  EXPECT_NE(errorCode([&] { q.open(); }), -1);
+}
+
 TEST_F(QueryTest, VariableKindsAndConversions) {
   Query q(*s);
   q.setSql("insert into omra.t (id, code, kljuc, amount, datum) values (:id, :code, :kljuc, :amount, :datum)");

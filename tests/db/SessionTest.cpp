@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "TestDatabase.h"
+#include "base/FaultEnv.h"
 #include "db/embedded/Database.h"
 
 namespace db {
@@ -165,6 +166,32 @@ TEST(Users, CreateUserMakesASchemaAnyUserMayUse) {
   EXPECT_EQ(test::rows(*omra, "select a, b from t"), std::vector<std::string>{"1|x"});
   EXPECT_EQ(errorCode([&] { embedded::applyDdl(*admin, u); }), 1920);
   EXPECT_EQ(errorCode([&] { test::rows(*admin, "select * from t"); }), 942);
+}
+
+// SYSDATE is the clock of the session's platform (EmbeddedOptions::env): stopped, it gives that exact
+// moment, in a query, a block and a stored default alike; TO_DATE takes the year and month a format
+// leaves out from the same clock.
+TEST(Clock, SysdateReadsTheSessionsClock) {
+  base::FaultEnv env;
+  env.setClock(base::DateTime{1999, 12, 31, 23, 59, 58});
+  EmbeddedOptions options;
+  options.env = &env;
+  TestDatabase db("CLOCK", options);
+  auto s = db.connect();
+  EXPECT_EQ(test::rows(*s, "select sysdate, to_char(sysdate, 'YYYYMMDD HH24MISS') from dual"),
+            std::vector<std::string>{"31.12.1999 23:59:58|19991231 235958"});
+  EXPECT_EQ(test::rows(*s, "select to_date('05', 'DD') from dual"), std::vector<std::string>{"05.12.1999"});
+  test::exec(*s, "create table stamp (id number, at date default sysdate)");
+  test::exec(*s, "insert into stamp (id) values (1)");
+  EXPECT_EQ(test::rows(*s, "select at from stamp"), std::vector<std::string>{"31.12.1999 23:59:58"});
+  Query q(*s);
+  q.setSql("begin :now := sysdate; end;");
+  q.declareVariable("now", VarType::Date);
+  q.execute();
+  EXPECT_EQ(q.getVariableAsString("now"), "31.12.1999 23:59:58");
+  // The clock moves on: the next statement sees the new moment.
+  env.setClock(base::DateTime{2024, 3, 5, 0, 0, 0});
+  EXPECT_EQ(test::rows(*s, "select sysdate from dual"), std::vector<std::string>{"05.03.2024"});
 }
 
 }  // namespace

@@ -82,6 +82,28 @@ TEST_F(DbfStrukturaTest, GenerirajDBFWritesTheTablesColumnsAsText) {
   ta.Close();
 }
 
+// The dictionary shows a column declared INTEGER as NUMBER with scale 0 and no precision, as Oracle does;
+// its field stays as wide as the number's DATA_LENGTH, the same field an INTEGER type got.
+TEST(GenerirajDBF, IntegerColumnGetsTheFieldOfANumber) {
+  const std::string dir = novDirektorij("dbf-int");
+  Stran stran(kopijaVzorcev(), "SOURCE", dir);
+  db::Query ddl(stran.kvt->osOracle);
+  ddl.setSql("create table omra.celo (st integer, kol number, cena number(14,4), kratko number(5))");
+  ddl.execute();
+  EXPECT_EQ(stran.vrstice("select column_name, data_type, data_precision, data_scale from all_tab_columns "
+                          "where owner = 'OMRA' and table_name = 'CELO' and column_name = 'ST'"),
+            std::vector<std::string>{"ST|NUMBER||0"});
+  dbf::TXBase& ta = stran.sp->tabele.taDBF;
+  general::generirajDBF(*stran.kvt, ta, "OMRA", "CELO");
+  ta.setFilename(dir + "/CELO");
+  ta.Open();
+  std::vector<std::string> fields;
+  ta.DBFExtractStruct(&fields, false);
+  ta.Close();
+  EXPECT_EQ(fields,
+            (std::vector<std::string>{"POPRAVI=C1,0", "ST=C22,0", "KOL=C22,0", "CENA=C15,0", "KRATKO=C5,0"}));
+}
+
 TEST_F(DbfStrukturaTest, KreirajDBFRefusesWhatADbfCannotHold) {
   dbf::TXBase& ta = stran.sp->tabele.taDBF;
   std::vector<general::tipDBFStruktura> many{{"POPRAVI", "C", 1, 0}};

@@ -7,8 +7,9 @@
 //                                    text: any failure)
 //   query <types> [rowsort]          a query whose columns are given by one letter each (T text,
 //   <sql>                            I integer, R real, D date); the rows follow "----", one per line,
-//   ----                             values as the tasks read them (fieldAsString) separated by '|'
-//   <rows>                           (NULL is empty); rowsort compares the rows sorted
+//   ----                             values as the tasks read them (fieldAsString) separated by '|',
+//   <rows>                           except that a value the tasks read as "" (NULL) is written NULL;
+//                                    rowsort compares the rows sorted
 //   connect USER PASSWORD            a new session as that user (the old one is disconnected)
 //   commit | rollback                on the current session
 //   var NAME KIND [VALUE]            declares a variable for every later statement (KIND integer, float,

@@ -135,9 +135,53 @@ TEST_F(DbConsoleTest, CommitInAScriptKeepsTheWorkBeforeIt) {
                               "insert into omra.t values ('D', 'predolgo besedilo, ki ne gre v stolpec', 4);\n");
   EXPECT_EQ(run({"run", "DEMO", s}), kExitStatementFailed);
   EXPECT_NE(err_.str().find(":3: ORA-12899"), std::string::npos) << err_.str();
-  EXPECT_NE(err_.str().find("after the COMMIT of line 2"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("the work up to the COMMIT at " + s + ":2 stays committed"), std::string::npos)
+      << err_.str();
   ASSERT_EQ(run({"--csv", "sql", "DEMO", "select count(*) n from omra.t"}), kExitOk);
   EXPECT_EQ(out_.str(), "N\r\n3\r\n");
+}
+
+// Data definition commits the work before it and itself, as in Oracle, so a failed run keeps that work
+// and says so: only what came after the last COMMIT or data definition is rolled back.
+TEST_F(DbConsoleTest, AFailedRunSaysWhatDataDefinitionCommitted) {
+  createDemo();
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* summary;  // after "velaris-db: stopped; ", with FILE for the script's path
+    const char* rowsAfter;
+  } cases[] = {
+      {"ddl-then-fail",
+       "insert into omra.t values ('C', 'tri', 3);\n"
+       "create table omra.u (a NUMBER);\n"
+       "insert into omra.u values (1);\n"
+       "insert into omra.t values ('D', 'štiri', 4);\n"
+       "insert into omra.nosuch values (1);\n",
+       "the work up to the data definition at FILE:2 stays committed", "N,U\r\n3,0\r\n"},
+      // Fails once it runs (the user owns objects): the work before it was committed first.
+      {"failing-ddl",
+       "insert into omra.t values ('E', 'pet', 5);\n"
+       "drop user omra;\n",
+       "the work before the failing data definition at FILE:2 stays committed", "N,U\r\n4,0\r\n"},
+      // Refused before it runs (not even translated): nothing was committed.
+      {"unreadable-ddl",
+       "insert into omra.t values ('F', 'šest', 6);\n"
+       "create table omra.v (x NO_SUCH_TYPE);\n",
+       "all work of the run was rolled back", "N,U\r\n4,0\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = write(std::string(c.name) + ".sql", c.script);
+    EXPECT_EQ(run({"run", "DEMO", path}), kExitStatementFailed) << c.name;
+    std::string summary = c.summary;
+    if (const auto at = summary.find("FILE"); at != std::string::npos) summary.replace(at, 4, path);
+    EXPECT_NE(err_.str().find("velaris-db: stopped; " + summary), std::string::npos) << c.name << "\n"
+                                                                                     << err_.str();
+    ASSERT_EQ(run({"--csv", "sql", "DEMO",
+                   "select (select count(*) from omra.t) n, (select count(*) from omra.u) u from dual"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(out_.str(), c.rowsAfter) << c.name;
+  }
 }
 
 TEST_F(DbConsoleTest, LogonFailuresAndMissingFiles) {

@@ -5,12 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "base/Text.h"
 #include "db/Error.h"
 #include "db/embedded/EngineCatalog.h"
 #include "db/embedded/Functions.h"
@@ -20,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace db::embedded {
-
-namespace {
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-bool equalsCi(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
-}  // namespace
 
 std::vector<std::string> listAliases(const std::string& dataDir) {
   std::set<std::string> names;
@@ -45,8 +36,8 @@ std::string aliasFolder(const std::string& dataDir, const std::string& alias) {
   for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename().string() == alias) return it->path().string();
   for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec))
-    if (equalsCi(it->path().filename().string(), alias)) return it->path().string();
-  return (fs::path(dataDir) / upper(alias)).string();
+    if (base::iequalsAscii(it->path().filename().string(), alias)) return it->path().string();
+  return (fs::path(dataDir) / base::upperAscii(alias)).string();
 }
 
 sqlite3* openConnection(const std::string& file, const EmbeddedOptions& options, bool create) {
@@ -100,11 +91,11 @@ void createDatabase(const std::string& dataDir, const std::string& alias, const 
     throw Error(0, "invalid database alias '" + alias + "'");
   if (adminUser.empty() || adminPassword.empty())
     throw Error(0, "a new database needs an administrator name and password");
-  fs::path folder = fs::path(dataDir) / upper(alias);
+  fs::path folder = fs::path(dataDir) / base::upperAscii(alias);
   fs::path file = folder / kDatabaseFileName;
   std::error_code ec;
   if (fs::exists(file, ec)) {
-    if (!replace) throw Error(0, "the database " + upper(alias) + " already exists");
+    if (!replace) throw Error(0, "the database " + base::upperAscii(alias) + " already exists");
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder / (std::string(kDatabaseFileName) + suffix), ec);
   }
   fs::create_directories(folder, ec);
@@ -121,7 +112,7 @@ void createDatabase(const std::string& dataDir, const std::string& alias, const 
     createCatalogSchema(db);
     catalog.load();
     createSysObjects(catalog, db);
-    catalog.createUser(upper(adminUser), adminPassword);
+    catalog.createUser(base::upperAscii(adminUser), adminPassword);
     execSql(db, "COMMIT");
   } catch (...) {
     runtime = Runtime();

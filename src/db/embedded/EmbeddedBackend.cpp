@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/Text.h"
 #include "db/Conversions.h"
 #include "db/embedded/Database.h"
 #include "db/embedded/Storage.h"
@@ -15,11 +16,6 @@
 namespace db::embedded {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 [[noreturn]] void ora(int code, const std::string& text) {
   char head[16];
@@ -369,7 +365,7 @@ class EmbeddedStatement : public PreparedStatement {
         continue;
       }
       shape.visible.push_back(i);
-      shape.names.push_back(upper(name));
+      shape.names.push_back(base::upperAscii(name));
       // A DATE column, or an expression (SYSDATE, TO_DATE): date texts become the task's text.
       const char* decl = sqlite3_column_decltype(s, i);
       shape.mayBeDate[static_cast<size_t>(i)] = !decl || std::string(decl) == "DATE";
@@ -419,9 +415,9 @@ std::vector<std::string> EmbeddedBackend::aliases() const { return listAliases(d
 
 void EmbeddedBackend::connect(const std::string& user, const std::string& password, const std::string& alias) {
   disconnect();
-  std::string wanted = upper(alias);
+  std::string wanted = base::upperAscii(alias);
   bool known = false;
-  for (const std::string& a : listAliases(dataDir_)) known = known || upper(a) == wanted;
+  for (const std::string& a : listAliases(dataDir_)) known = known || base::upperAscii(a) == wanted;
   if (wanted.empty() || !known) ora(12154, "TNS:could not resolve the connect identifier specified");
   std::string file = (std::filesystem::path(aliasFolder(dataDir_, alias)) / kDatabaseFileName).string();
   sqlite3* db = openConnection(file, options_, false);
@@ -429,10 +425,11 @@ void EmbeddedBackend::connect(const std::string& user, const std::string& passwo
     checkDatabase(db, file);
     runtime_ = Runtime();
     runtime_.db = db;
+    if (options_.env) runtime_.env = options_.env;
     registerFunctions(db, &runtime_);
     auto catalog = std::make_unique<EngineCatalog>(db);
     catalog->load();
-    std::string u = upper(user);
+    std::string u = base::upperAscii(user);
     catalog->checkLogon(u, password);
     catalog->setCurrentSchema(u);
     runtime_.user = u;
@@ -605,7 +602,8 @@ void EmbeddedBackend::rethrow(const Error& e, bool isUpdate) {
     ora(1400, "cannot insert NULL into (" + quotedColumnRef(table, column) + ")");
   }
   if (msg.rfind("no such table: ", 0) == 0) ora(942, "table or view does not exist");
-  if (msg.rfind("no such column: ", 0) == 0) ora(904, "\"" + upper(after("no such column: ")) + "\": invalid identifier");
+  if (msg.rfind("no such column: ", 0) == 0)
+    ora(904, "\"" + base::upperAscii(after("no such column: ")) + "\": invalid identifier");
   if ((ext & 0xff) == SQLITE_READONLY) throw Error(0, "the database is read-only: " + msg);
   throw e;
 }

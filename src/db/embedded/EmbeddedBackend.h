@@ -37,6 +37,7 @@ class EmbeddedBackend : public Backend {
   bool connected() const override { return db_ != nullptr; }
   void commit() override;
   void rollback() override;
+  bool inTransaction() const override { return inTransaction_; }
   std::vector<std::string> aliases() const override;
   std::shared_ptr<Lob> createTemporaryLob() override;
   std::shared_ptr<PreparedStatement> prepare(const std::string& text) override;

@@ -7,17 +7,13 @@
 #include <cctype>
 #include <mutex>
 
+#include "base/Text.h"
 #include "db/Conversions.h"
 #include "db/embedded/Sqlite.h"
 
 namespace db::embedded {
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string joinColumns(const std::vector<std::string>& cols) {
   std::string s;
@@ -54,6 +50,11 @@ std::string physicalType(const sql::ColumnInfo& c) {
   if (c.type == "CLOB") return "CLOB";
   throw Error(0, "unsupported column type " + c.type);
 }
+
+// DATA_TYPE as Oracle's dictionary shows it: INTEGER is NUMBER with scale 0 and no precision there. The
+// catalog rows hold this form; read back, NUMBER without precision and with scale 0 stores values exactly
+// as INTEGER does (rounded to whole numbers, no limit on the digits).
+std::string dictionaryType(const sql::ColumnInfo& c) { return c.type == "INTEGER" ? "NUMBER" : c.type; }
 
 int dictionaryLength(const sql::ColumnInfo& c) {
   if (c.type == "NUMBER" || c.type == "INTEGER") return 22;
@@ -96,7 +97,7 @@ void initSodium() {
 
 std::string hashPassword(const std::string& password) {
   initSodium();
-  std::string p = upper(password);
+  std::string p = base::upperAscii(password);
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, p.data(), p.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -106,7 +107,7 @@ std::string hashPassword(const std::string& password) {
 
 bool verifyPassword(const std::string& hash, const std::string& password) {
   initSodium();
-  std::string p = upper(password);
+  std::string p = base::upperAscii(password);
   return crypto_pwhash_str_verify(hash.c_str(), p.data(), p.size()) == 0;
 }
 
@@ -409,7 +410,8 @@ void EngineCatalog::createTable(const sql::CreateTable& t) {
   for (const auto& cd : t.columns) {
     const sql::ColumnInfo& c = cd.info;
     cr.reset();
-    cr.bind(1, t.owner).bind(2, t.name).bind(3, c.name).bind(4, ++id).bind(5, c.type).bind(6, dictionaryLength(c));
+    cr.bind(1, t.owner).bind(2, t.name).bind(3, c.name).bind(4, ++id).bind(5, dictionaryType(c));
+    cr.bind(6, dictionaryLength(c));
     if (c.type == "NUMBER" && c.precision >= 0) cr.bind(7, c.precision); else cr.bindNull(7);
     if (c.type == "INTEGER") cr.bind(8, 0);
     else if (c.type == "NUMBER" && c.precision >= 0) cr.bind(8, c.scale < 0 ? 0 : c.scale);

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/CodePage.h"
+#include "base/DateText.h"
+#include "base/Text.h"
 #include "db/Conversions.h"
 
 namespace db::embedded {
@@ -82,7 +85,7 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
   else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// UTF-8 <-> code points, for character positions.
+// UTF-8 -> code points, for character positions (a malformed byte stands for itself).
 std::u32string decode(const std::string& s) {
   std::u32string out;
   for (size_t i = 0; i < s.size();) {
@@ -103,20 +106,8 @@ std::u32string decode(const std::string& s) {
 }
 std::string encode(const std::u32string& s) {
   std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-    else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  out.reserve(s.size());
+  for (char32_t cp : s) base::appendUtf8(out, cp);
   return out;
 }
 
@@ -227,14 +218,16 @@ std::string formatNumber(double v, std::string fmt) {
 
 // -------------------------------------------------------------------------------------------- functions
 
-void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storageDate(now())); }
+void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, storageDate(rt(ctx).env->now()));
+}
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   guarded(ctx, [&] {
     if (anyNull(ctx, argc, argv)) return;
     if (auto d = dateOf(argv[0]); d && argc == 1) return resultText(ctx, storageDate(*d));
     std::string fmt = argc > 1 ? text(argv[1]) : std::string(kSessionDateFormat);
-    resultText(ctx, storageDate(parseDate(text(argv[0]), fmt)));
+    resultText(ctx, storageDate(parseDate(text(argv[0]), fmt, rt(ctx).env)));
   });
 }
 
@@ -426,12 +419,11 @@ void fnTruncRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   guarded(ctx, [&] {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     if (auto d = dateOf(argv[0])) {
-      std::string fmt = argc > 1 && !isNull(argv[1]) ? text(argv[1]) : "DD";
-      for (char& c : fmt) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string fmt = argc > 1 && !isNull(argv[1]) ? base::upperAscii(text(argv[1])) : "DD";
       DateTime r = *d;
       if (!Truncate && fmt == "DD" && r.hour >= 12) {
         // next day
-        if (++r.day > daysInMonth(r.year, r.month)) {
+        if (++r.day > base::daysInMonth(r.year, r.month)) {
           r.day = 1;
           if (++r.month > 12) { r.month = 1; ++r.year; }
         }
@@ -624,7 +616,7 @@ void fnStoreDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     if (auto d = dateOf(argv[0])) return resultText(ctx, storageDate(*d));
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) fail(932, "inconsistent datatypes: expected DATE got NUMBER");
-    resultText(ctx, storageDate(parseDate(text(argv[0]), kSessionDateFormat)));
+    resultText(ctx, storageDate(parseDate(text(argv[0]), kSessionDateFormat, rt(ctx).env)));
   });
 }
 
@@ -659,8 +651,7 @@ void callRoutine(Runtime& r, const std::string& path, int argc, sqlite3_value** 
     // stored in the table's numeric primary key (the table of that name in the routine's own schema).
     expectArgs(path, argc, 1);
     if (isNull(argv[0])) fail(6502, "PL/SQL: numeric or value error");
-    std::string table = text(argv[0]);
-    for (char& c : table) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string table = base::upperAscii(text(argv[0]));
     std::int64_t next = 1;
     Stmt& get = r.stmt("SELECT NEXT_KEY FROM \"SYS.VELARIS_KEYGEN\" WHERE TABLE_NAME = ?");
     get.bind(1, table);
@@ -686,10 +677,8 @@ void callRoutine(Runtime& r, const std::string& path, int argc, sqlite3_value** 
     resultText(ctx, r.logTag.empty() ? r.user : r.logTag + ":" + r.user);
   } else if (b == "LARGE_RB_SWITCH") {
     expectArgs(path, argc, 2);
-    std::string segment = isNull(argv[0]) ? "" : text(argv[0]);
-    std::string state = isNull(argv[1]) ? "" : text(argv[1]);
-    for (char& c : segment) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (char& c : state) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string segment = isNull(argv[0]) ? "" : base::upperAscii(text(argv[0]));
+    std::string state = isNull(argv[1]) ? "" : base::upperAscii(text(argv[1]));
     if (state != "ONLINE" && state != "OFFLINE")
       fail(20001, "rollback segment state must be ONLINE or OFFLINE, not '" + state + "'");
     Stmt& s = r.stmt("UPDATE \"SYS.VELARIS_RB_SEGMENTS\" SET STATUS = ?2 WHERE SEGMENT_NAME = ?1");
@@ -700,6 +689,24 @@ void callRoutine(Runtime& r, const std::string& path, int argc, sqlite3_value** 
     fail(904, "\"" + path + "\": invalid identifier");
   }
 }
+
+// ORA_CHAR: Oracle's blank-padded comparison of two CHAR values, the shorter taken as padded with blanks
+// to the length of the longer (bytes compare as unsigned, as a binary comparison of UTF-8 text does).
+// The translator uses it for IN only; a plain comparison pads its shorter operand instead, since the
+// Bloom filters SQLite puts on a join's automatic index hash the bytes and miss values it calls equal.
+namespace {
+int compareBlankPadded(void*, int na, const void* a, int nb, const void* b) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  const int common = std::min(na, nb);
+  if (int c = std::memcmp(x, y, static_cast<size_t>(common)); c != 0) return c;
+  // The longer one's rest against blanks.
+  const unsigned char* rest = na > nb ? x : y;
+  for (int i = common; i < std::max(na, nb); ++i)
+    if (rest[i] != ' ') return (rest[i] < ' ') == (na > nb) ? -1 : 1;
+  return 0;
+}
+}  // namespace
 
 void registerFunctions(sqlite3* db, Runtime* runtime) {
   using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -760,6 +767,8 @@ void registerFunctions(sqlite3* db, Runtime* runtime) {
     int rc = sqlite3_create_function_v2(db, d.name, d.args, flags, runtime, d.fn, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwSqlite(db, rc, std::string("registering ") + d.name);
   }
+  int rc = sqlite3_create_collation_v2(db, "ORA_CHAR", SQLITE_UTF8, nullptr, compareBlankPadded, nullptr);
+  if (rc != SQLITE_OK) throwSqlite(db, rc, "registering the collation ORA_CHAR");
 }
 
 }  // namespace db::embedded

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/Env.h"
 #include "db/embedded/EngineCatalog.h"
 #include "db/embedded/Sqlite.h"
 
@@ -23,6 +24,7 @@ struct Runtime {
   sqlite3* db = nullptr;
   EngineCatalog* catalog = nullptr;  // may be null (a connection that only creates a database)
   std::string user;                  // the logged-on user (ora_user)
+  base::Env* env = base::Env::defaultEnv();  // the clock of SYSDATE and of TO_DATE's default year and month
   std::string logTag;                // recorded by LOG_PARAM_INIT for this session
   std::map<std::string, std::int64_t> currval;  // sequence values fetched in this session
   int triggerDepth = 0;              // > 0 while a trigger body runs (or a LOB is written)

@@ -75,7 +75,10 @@ TEST_F(BlockTranslation, Refused) {
       {"begin :x := 1 end;", 6550},
       {"begin :x := 1;", 6550},
       {"begin :x := 1; end; extra", 6550},
-      {"begin :x := nosuch; end;", 904},
+      // An unknown name in PL/SQL is PLS-00201, as Oracle's PL/SQL compiler reports it.
+      {"begin :x := nosuch; end;", 6550},
+      {"begin :x := omra.nosuch('X'); end;", 6550},
+      {"begin :x := omra.pkg.nosuch; end;", 6550},
       {"begin insert into omra.nosuch values (1); end;", 942},
       {"declare n number; begin n := 1; end;", 0},
       {"begin if 1 = 1 then null; end if; end;", 0},

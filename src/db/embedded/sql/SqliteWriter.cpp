@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 
 #include "db/Error.h"
@@ -444,6 +445,11 @@ std::optional<std::string> SqliteWriter::routinePath(const std::vector<std::stri
   return std::nullopt;
 }
 
+void SqliteWriter::unresolved(const std::vector<std::string>& parts) const {
+  if (plsql_) oraError(6550, "PLS-00201: identifier '" + joinPath(parts) + "' must be declared");
+  invalidIdentifier(parts);
+}
+
 void SqliteWriter::checkColumns(const TableInfo& t, const std::vector<std::string>& columns) const {
   std::set<std::string> seen;
   for (const auto& c : columns) {
@@ -534,7 +540,7 @@ void SqliteWriter::name(const Expr& e, const Scope& sc) {
       out_.text += "ora_call(" + quoteString(*path) + ")";
       return;
     }
-    invalidIdentifier(p);
+    unresolved(p);
   }
   if (p.size() == 2 || p.size() == 3) {
     for (const Scope* s = &sc; s; s = s->parent) {
@@ -566,7 +572,7 @@ void SqliteWriter::name(const Expr& e, const Scope& sc) {
       return;
     }
   }
-  invalidIdentifier(p);
+  unresolved(p);
 }
 
 void SqliteWriter::star(const Expr& e, const Scope& sc) {
@@ -634,7 +640,7 @@ void SqliteWriter::call(const Expr& e, const Scope& sc) {
     routineCall(*path, e, sc);
     return;
   }
-  invalidIdentifier(e.parts);
+  unresolved(e.parts);
 }
 
 void SqliteWriter::subquery(const Select& s, const Scope& sc) {
@@ -642,6 +648,111 @@ void SqliteWriter::subquery(const Select& s, const Scope& sc) {
   writeSelect(s, &sc, nullptr);
   out_.text += ')';
 }
+
+const ColumnInfo* SqliteWriter::columnOf(const Expr& e, const Scope& sc) const {
+  if (e.kind == Expr::Kind::Paren) return columnOf(*e.args[0], sc);
+  if (e.kind != Expr::Kind::Name) return nullptr;
+  const auto& p = e.parts;
+  if (p.size() == 2 && (p[0] == ":NEW" || p[0] == ":OLD"))
+    return triggerTable_ ? findColumn(*triggerTable_, p[1]) : nullptr;
+  if (p.size() == 1) {
+    for (const Scope* s = &sc; s; s = s->parent) {
+      if (s->opaque) return nullptr;
+      if (s->aliasesOf)
+        for (const auto& item : s->aliasesOf->items)
+          if (item.alias == p[0]) return nullptr;
+      const ColumnInfo* found = nullptr;
+      for (const auto& it : s->items) {
+        if (!it.table) return nullptr;  // a subquery in FROM: the name may be one of its columns
+        if (const ColumnInfo* c = findColumn(*it.table, p[0])) {
+          if (found) return nullptr;
+          found = c;
+        }
+      }
+      if (found) return found;
+    }
+    return nullptr;
+  }
+  if (p.size() == 2 || p.size() == 3) {
+    for (const Scope* s = &sc; s; s = s->parent)
+      for (const auto& it : s->items) {
+        bool match = p.size() == 2 ? (it.alias.empty() ? it.name == p[0] : it.alias == p[0])
+                                   : (it.alias.empty() && it.owner == p[0] && it.name == p[1]);
+        if (match) return it.table ? findColumn(*it.table, p.back()) : nullptr;
+      }
+  }
+  return nullptr;
+}
+
+bool SqliteWriter::isDateOperand(const Expr& e, const Scope& sc) const {
+  switch (e.kind) {
+    case Expr::Kind::Paren:
+      return isDateOperand(*e.args[0], sc);
+    case Expr::Kind::Name: {
+      if (e.parts.size() == 1 && (e.parts[0] == "SYSDATE" || e.parts[0] == "CURRENT_DATE")) return true;
+      const ColumnInfo* c = columnOf(e, sc);
+      return c && c->type == "DATE";
+    }
+    case Expr::Kind::Call: {
+      if (e.parts.size() != 1 || e.args.empty()) return false;
+      const std::string& f = e.parts[0];
+      if (f == "TO_DATE") return true;
+      if (f == "TRUNC" || f == "ROUND" || f == "NVL" || f == "GREATEST" || f == "LEAST")
+        return isDateOperand(*e.args[0], sc);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+const ColumnInfo* SqliteWriter::columnOfSubquery(const Select& s, const Scope& sc) const {
+  if (s.items.size() != 1 || !s.compound.empty()) return nullptr;
+  Scope inner;
+  inner.parent = &sc;
+  for (const auto& f : s.from) {
+    ScopeItem it;
+    it.alias = f.alias;
+    if (!f.subquery) {
+      const TableInfo* t =
+          f.owner.empty() ? catalog_.findTable(schema_, f.name) : catalog_.findTable(f.owner, f.name);
+      if (!t && f.owner.empty()) t = catalog_.findTable("SYS", f.name);
+      if (!t) return nullptr;
+      it.table = t;
+      it.owner = f.owner.empty() ? t->owner : f.owner;
+      it.name = f.name;
+    }
+    inner.items.push_back(std::move(it));
+  }
+  return columnOf(*s.items[0].expr, inner);
+}
+
+const char* SqliteWriter::paddedCollation(const ColumnInfo* a, const ColumnInfo* b) {
+  if (a && b && a->type == "CHAR" && b->type == "CHAR" && a->length != b->length) return " COLLATE ORA_CHAR";
+  return "";
+}
+
+void SqliteWriter::comparison(const Expr& a, const std::string& op, const Expr& b, const Scope& sc) {
+  const ColumnInfo* ca = columnOf(a, sc);
+  const ColumnInfo* cb = columnOf(b, sc);
+  int padA = 0, padB = 0;
+  if (*paddedCollation(ca, cb)) (ca->length < cb->length ? padA : padB) = std::abs(ca->length - cb->length);
+  auto operand = [&](const Expr& e, int pad) {
+    if (pad) out_.text += '(';
+    expr(e, sc);
+    if (pad) out_.text += " || '" + std::string(static_cast<std::size_t>(pad), ' ') + "')";
+  };
+  operand(a, padA);
+  out_.text += ' ' + op + ' ';
+  operand(b, padB);
+}
+
+namespace {
+bool isComparison(const std::string& op) {
+  return op == "=" || op == "<>" || op == "!=" || op == "^=" || op == "<" || op == ">" || op == "<=" ||
+         op == ">=";
+}
+}  // namespace
 
 void SqliteWriter::expr(const Expr& e, const Scope& sc) {
   switch (e.kind) {
@@ -686,7 +797,12 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
         out_.text += ", ";
         expr(*e.args[1], sc);
         out_.text += ')';
+      } else if (isComparison(e.op)) {
+        comparison(*e.args[0], e.op, *e.args[1], sc);
       } else {
+        // SQLite would add to the year of a date's text: refused rather than a wrong date.
+        if ((e.op == "+" || e.op == "-") && (isDateOperand(*e.args[0], sc) || isDateOperand(*e.args[1], sc)))
+          cannot("date arithmetic (a DATE with + or -)");
         expr(*e.args[0], sc);
         out_.text += ' ' + e.op + ' ';
         expr(*e.args[1], sc);
@@ -696,8 +812,27 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
       expr(*e.args[0], sc);
       out_.text += e.negated ? " IS NOT NULL" : " IS NULL";
       return;
-    case Expr::Kind::In:
+    case Expr::Kind::In: {
       expr(*e.args[0], sc);
+      // SQLite compares an IN list or subquery with the left operand's collation; ORA_CHAR (registered
+      // by the runtime) compares blank-padded. Used only when every value on the right is a CHAR column
+      // and one of them is of another length, so that literals and binds keep comparing unpadded.
+      const ColumnInfo* left = columnOf(*e.args[0], sc);
+      const char* collation = "";
+      if (left && left->type == "CHAR") {
+        if (e.subquery) {
+          collation = paddedCollation(left, columnOfSubquery(*e.subquery, sc));
+        } else {
+          bool allChar = e.args.size() > 1;
+          for (std::size_t i = 1; i < e.args.size() && allChar; ++i) {
+            const ColumnInfo* c = columnOf(*e.args[i], sc);
+            allChar = c && c->type == "CHAR";
+            if (allChar && *paddedCollation(left, c)) collation = " COLLATE ORA_CHAR";
+          }
+          if (!allChar) collation = "";
+        }
+      }
+      out_.text += collation;
       out_.text += e.negated ? " NOT IN " : " IN ";
       if (e.subquery) {
         subquery(*e.subquery, sc);
@@ -710,6 +845,7 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
         out_.text += ')';
       }
       return;
+    }
     case Expr::Kind::Like:
       expr(*e.args[0], sc);
       out_.text += e.negated ? " NOT LIKE " : " LIKE ";
@@ -719,13 +855,25 @@ void SqliteWriter::expr(const Expr& e, const Scope& sc) {
         expr(*e.args[2], sc);
       }
       return;
-    case Expr::Kind::Between:
+    case Expr::Kind::Between: {
+      const ColumnInfo* left = columnOf(*e.args[0], sc);
+      if (*paddedCollation(left, columnOf(*e.args[1], sc)) ||
+          *paddedCollation(left, columnOf(*e.args[2], sc))) {
+        // Two comparisons, each padded as it needs.
+        out_.text += e.negated ? "NOT (" : "(";
+        comparison(*e.args[0], ">=", *e.args[1], sc);
+        out_.text += " AND ";
+        comparison(*e.args[0], "<=", *e.args[2], sc);
+        out_.text += ')';
+        return;
+      }
       expr(*e.args[0], sc);
       out_.text += e.negated ? " NOT BETWEEN " : " BETWEEN ";
       expr(*e.args[1], sc);
       out_.text += " AND ";
       expr(*e.args[2], sc);
       return;
+    }
     case Expr::Kind::Exists:
       out_.text += "EXISTS ";
       subquery(*e.subquery, sc);
@@ -1111,7 +1259,22 @@ Dml SqliteWriter::writeDelete(const DeleteStmt& del) {
 
 // ------------------------------------------------------------------------------------------------ PL/SQL
 
+namespace {
+// Sets a flag for the lifetime of the guard.
+class FlagGuard {
+ public:
+  explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagGuard() { flag_ = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+}  // namespace
+
 SqliteStatement SqliteWriter::writeSelectExpr(const Expr& e) {
+  FlagGuard inPlsql(plsql_);
   Scope empty;
   out_.text += "SELECT ";
   expr(e, empty);
@@ -1120,8 +1283,9 @@ SqliteStatement SqliteWriter::writeSelectExpr(const Expr& e) {
 
 SqliteStatement SqliteWriter::writeProcedureCall(const Expr& e) {
   if (e.kind != Expr::Kind::Call && e.kind != Expr::Kind::Name) cannot("this PL/SQL statement");
+  FlagGuard inPlsql(plsql_);
   auto path = routinePath(e.parts);
-  if (!path) oraError(6550, "PLS-00201: identifier '" + joinPath(e.parts) + "' must be declared");
+  if (!path) unresolved(e.parts);
   Scope empty;
   out_.text += "SELECT ";
   routineCall(*path, e, empty);

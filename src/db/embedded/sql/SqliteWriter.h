@@ -28,7 +28,8 @@ class SqliteWriter {
   Dml writeInsert(const InsertStmt& insert);
   Dml writeUpdate(const UpdateStmt& update);
   Dml writeDelete(const DeleteStmt& del);
-  // "SELECT <expr>" with no FROM (PL/SQL assignments and procedure calls).
+  // "SELECT <expr>" with no FROM: the value of a PL/SQL assignment. A name or routine that does not
+  // resolve is ORA-06550 with PLS-00201 naming it, as Oracle's PL/SQL compiler reports it.
   SqliteStatement writeSelectExpr(const Expr& e);
   // A routine call as a PL/SQL statement: "SELECT ora_call(...)"; ORA-06550 when there is no such routine.
   SqliteStatement writeProcedureCall(const Expr& e);
@@ -66,12 +67,28 @@ class SqliteWriter {
   void concatArgs(const Expr& e, const Scope& sc);
   void routineCall(const std::string& path, const Expr& e, const Scope& sc);
   void subquery(const Select& s, const Scope& sc);
+  // The column a name (or a parenthesised name) denotes, when it is a column of a table in reach;
+  // nullptr for anything else. Writes nothing and throws nothing.
+  const ColumnInfo* columnOf(const Expr& e, const Scope& sc) const;
+  // A DATE-valued operand that can be told without evaluating: a DATE column, SYSDATE, TO_DATE(...),
+  // TRUNC/ROUND/NVL/GREATEST/LEAST of one.
+  bool isDateOperand(const Expr& e, const Scope& sc) const;
+  // The column of the one select item of a simple subquery, as columnOf.
+  const ColumnInfo* columnOfSubquery(const Select& s, const Scope& sc) const;
+  // " COLLATE ORA_CHAR" when two operands are CHAR columns of different lengths (see comparison()).
+  static const char* paddedCollation(const ColumnInfo* a, const ColumnInfo* b);
+  // "a op b" for a comparison operator. Two CHAR columns of different lengths compare blank-padded, as
+  // in Oracle: the shorter one is written with the blanks that pad it to the longer one's length (CHAR
+  // values are stored padded to their length), so the comparison stays binary and the longer column's
+  // index stays usable. Equal lengths compare alike either way.
+  void comparison(const Expr& a, const std::string& op, const Expr& b, const Scope& sc);
   void storeWrapped(const Expr& e, const Scope& sc, const TableInfo& t, const ColumnInfo& c);
   void storeOpen(const TableInfo& t, const ColumnInfo& c);
   void storeClose(const TableInfo& t, const ColumnInfo& c);
   void bind(const std::string& name);
   std::string heading(const Expr& e) const;
   std::optional<std::string> routinePath(const std::vector<std::string>& parts) const;
+  [[noreturn]] void unresolved(const std::vector<std::string>& parts) const;
   void checkColumns(const TableInfo& t, const std::vector<std::string>& columns) const;
   Returning makeReturning(const ReturningClause& r, const TableInfo& t) const;
   SqliteStatement finish();
@@ -84,6 +101,9 @@ class SqliteWriter {
   const TableInfo* triggerTable_ = nullptr;
   // Set while a WHERE/ON conjunct of a (+) join is written: the marks are then already accounted for.
   bool outerMarksAllowed_ = false;
+  // Set while the expression of a PL/SQL statement is written (an assignment's value, a call's
+  // arguments): a name that resolves to nothing is then PL/SQL's PLS-00201, not SQL's ORA-00904.
+  bool plsql_ = false;
 };
 
 }  // namespace db::embedded::sql

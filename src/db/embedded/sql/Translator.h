@@ -36,6 +36,10 @@
 //         DD.MM.YYYY[ HH24:MI:SS]
 //   Every value stored by an INSERT or an UPDATE's SET list goes through the store function of its
 //   column's type, so CHAR padding, lengths and conversions hold however the value was produced.
+// - Two CHAR columns of different lengths compare blank-padded (ORACLE.md 3): in a comparison or BETWEEN
+//   the shorter one is written "(col || '<blanks>')"; an IN list or subquery of CHAR columns gets
+//   "COLLATE ORA_CHAR" on its left operand, a collation the runtime registers. A DATE with + or - is
+//   refused (SQLite would compute on the date's text).
 // - ORDER BY items get an explicit NULLS LAST (ascending) or NULLS FIRST (descending): NULL is highest.
 // - SELECT ... FOR UPDATE loses the clause (the engine has one writer at a time and runs every statement
 //   inside the session's transaction).
@@ -55,7 +59,9 @@ namespace db::embedded::sql {
 
 struct ColumnInfo {
   std::string name;          // upper case
-  std::string type;          // NUMBER, INTEGER, VARCHAR2, CHAR, DATE, CLOB
+  // NUMBER, INTEGER, VARCHAR2, CHAR, DATE, CLOB. INTEGER only as parsed from a CREATE TABLE: the
+  // catalog keeps it as Oracle's dictionary does, NUMBER with precision -1 and scale 0 (same storing rule).
+  std::string type;
   int length = 0;            // VARCHAR2/CHAR: n; others as the dictionary states (22, 7, 4000)
   int precision = -1;        // NUMBER(p[,s]): p; else -1
   int scale = -1;            // NUMBER(p,s): s; NUMBER(p): 0; INTEGER: 0; else -1
