@@ -14,6 +14,8 @@ TfmKVT::TfmKVT(core::Ui& ui, core::KvtOptions options, connect::DeploymentSecret
       kript_(secrets_.kript, iniPath(), env_) {
   // The closing question of a fixed set names the general table last loaded from a structure file.
   sks.tabela = &splosno.struktura.tabela;
+  obr.tabela = &splosno.struktura.tabela;
+  param.tabela = &splosno.struktura.tabela;
 }
 
 void TfmKVT::FormCreate(const std::vector<std::string>& params) {

@@ -20,6 +20,8 @@
 #include "connect/aKript.h"
 #include "core/KvtState.h"
 #include "general/Splosno.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -61,6 +63,8 @@ class TfmKVT : public core::KvtState {
   // ---- pages of the tasks ----
   general::Splosno splosno{*this};  // general tables: tabPrSplosne, tabOsSplosno, the structure in work
   sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
+  sets::Obr obr;                    // report forms: tabPripravaObr, tabOsveziOBR
+  sets::Param param;                // parameters: tabPripravaParametri, tabOsveziParametri
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

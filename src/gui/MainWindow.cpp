@@ -14,8 +14,12 @@
 #include "gui/HelpPage.h"
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
+#include "gui/ObrPages.h"
+#include "gui/ParamPages.h"
 #include "gui/SettingsPage.h"
 #include "gui/SksPages.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 
 namespace gui {
@@ -53,6 +57,10 @@ void MainWindow::buildPages() {
   add(new GeneralRefreshPage(kvt_, kvt_.splosno, *this, pcKVT_));
   add(new SksPreparePage(kvt_, kvt_.sks, *this, pcKVT_));
   add(new SksRefreshPage(kvt_, kvt_.sks, *this, pcKVT_));
+  add(new ObrPreparePage(kvt_, kvt_.obr, *this, pcKVT_));
+  add(new ObrRefreshPage(kvt_, kvt_.obr, *this, pcKVT_));
+  add(new ParamPreparePage(kvt_, kvt_.param, *this, pcKVT_));
+  add(new ParamRefreshPage(kvt_, kvt_.param, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -72,6 +80,10 @@ void MainWindow::buildMenus() {
   general::Splosno* sp = &k.splosno;
   auto osveziSKS = [&k] { sets::mmOsveziSKSClick(k, k.sks); };
   auto pripraviSKS = [&k] { sets::mmPripraviSKSClick(k, k.sks); };
+  auto osveziOBR = [&k] { sets::mmOsveziObrClick(k, k.obr); };
+  auto pripraviOBR = [&k] { sets::mmPripraviObrazciClick(k, k.obr); };
+  auto osveziPARAM = [&k] { sets::mmOsveziParametriClick(k, k.param); };
+  auto pripraviPARAM = [&k] { sets::mmPripraviParametriClick(k, k.param); };
   auto idle = [this] {
     if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
   };
@@ -93,8 +105,8 @@ void MainWindow::buildMenus() {
   auto osvSplosne = [&k, sp] { general::mmOsvSplosneClick(k, *sp); };
   addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
-  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
-  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), osveziOBR);
+  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), osveziPARAM);
   addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
   addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), nullptr);
   addItem(refresh, "mmOsveziAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
@@ -120,8 +132,8 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"), nullptr);
   prepare->addSeparator();
   addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
-  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
-  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), pripraviOBR);
+  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), pripraviPARAM);
   addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
   addItem(prepare, "mmPripraviPalete", QStringLiteral("Palete"), nullptr);
   addItem(prepare, "mmPripraviAnalize", QStringLiteral("Analize med.podatkov"), nullptr);

@@ -46,17 +46,62 @@ bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& d
   return true;
 }
 
-long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
+Izvoz::Izvoz(core::KvtState& kvt, dbf::TXBase& ta, std::string tabela, std::vector<std::string> polja,
+             std::vector<std::string> kljuc)
+    : kvt_(kvt), ta_(ta), tabela_(std::move(tabela)), polja_(std::move(polja)), kljuc_(std::move(kljuc)) {
+  for (const std::string& polje : polja_) {
+    const int st = ta_.GetFieldNumberFromName(polje);
+    sirine_.push_back(st > 0 ? ta_.GetFieldSize(st) : 0);
+  }
+}
+
+void Izvoz::zapisi(const db::Query& q) {
+  ta_.AppendBlank();
+  ta_.PutFieldByName("POPRAVI", "*");
+  for (std::size_t i = 0; i < polja_.size(); ++i) {
+    const std::string vrednost = base::utf8ToCp1250(q.fieldAsString(polja_[i]));
+    // Trailing blanks never travel (a field is read back without them), so only the rest counts.
+    std::size_t dolzina = vrednost.size();
+    while (dolzina > 0 && vrednost[dolzina - 1] == ' ') --dolzina;
+    if (sirine_[i] > 0 && dolzina > static_cast<std::size_t>(sirine_[i])) {
+      std::string kljuc;
+      for (const std::string& k : kljuc_) kljuc += (kljuc.empty() ? "" : ",") + k + "=" + q.fieldAsString(k);
+      std::string vrstica = "PRIREZANO: " + tabela_ + "  " + kljuc + "  " + polja_[i] + " (" +
+                            std::to_string(dolzina) + " znakov, polje " + std::to_string(sirine_[i]) + ")";
+      kvt_.ui().progress(vrstica);
+      prirezane_.push_back(std::move(vrstica));
+    }
+    ta_.PutFieldByName(polja_[i], vrednost);
+  }
+  ta_.Post();
+  ++zapisov_;
+}
+
+long long Izvoz::izvozi(db::Query& q) {
   long long n = 0;
   for (; !q.eof(); q.next()) {
-    ta.AppendBlank();
-    ta.PutFieldByName("POPRAVI", "*");
-    for (const std::string& polje : polja) ta.PutFieldByName(polje, base::utf8ToCp1250(q.fieldAsString(polje)));
-    ta.Post();
+    zapisi(q);
     ++n;
-    kvt.processEvents();
+    kvt_.processEvents();
   }
   return n;
+}
+
+long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
+  std::string ime = base::fileNamePart(ta.Filename());
+  if (const std::size_t pika = ime.rfind('.'); pika != std::string::npos) ime.erase(pika);
+  Izvoz izvoz(kvt, ta, base::upperAscii(ime), polja,
+              polja.empty() ? std::vector<std::string>{} : std::vector<std::string>{polja.front()});
+  return izvoz.izvozi(q);
+}
+
+void porociPrirezane(core::KvtState& kvt, const std::vector<std::string>& prirezane) {
+  if (prirezane.empty() || kvt.pAutomatika) return;
+  constexpr std::size_t kNajvec = 20;
+  std::string besedilo = "Vrednosti, daljše od polja v datoteki DBF, so prirezane:";
+  for (std::size_t i = 0; i < prirezane.size() && i < kNajvec; ++i) besedilo += kCrLf + prirezane[i];
+  if (prirezane.size() > kNajvec) besedilo += kCrLf + ("... in še " + std::to_string(prirezane.size() - kNajvec));
+  kvt.ui().showMessage(besedilo);
 }
 
 FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec) {
@@ -80,6 +125,43 @@ void vezi(db::Query& q, const FilterPogoj& f) {
     const std::string ime = "filter" + std::to_string(i + 1);
     q.declareVariable(ime, db::VarType::String);
     q.setVariable(ime, f.vzorci[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- helpers
+
+std::string vPotu(const std::string& dir, const std::string& ime) {
+  if (dir.empty() || base::isPathSeparator(dir.back())) return dir + ime;
+  return dir + "\\" + ime;
+}
+
+std::optional<long long> celoStevilo(const std::string& besedilo) { return base::toInt(base::trim(besedilo)); }
+
+void IndeksZapisov::zgradi(dbf::TXBase& ta, const std::string& polje) {
+  zapisi_.clear();
+  std::string kljuc;
+  for (ta.GotoBOF(); !ta.Eof(); ta.GotoNext()) {
+    ta.GetFieldByName(polje, kljuc);
+    zapisi_[kljuc].push_back(ta.Recno());
+  }
+  ta.GotoBOF();
+}
+
+const std::vector<std::uint32_t>& IndeksZapisov::zapisi(const std::string& kljuc) const {
+  static const std::vector<std::uint32_t> kNobenega;
+  const auto it = zapisi_.find(kljuc);
+  return it == zapisi_.end() ? kNobenega : it->second;
+}
+
+void preklopiSprozilce(db::Query& q, const std::vector<std::string>& imena, const std::string& beseda) {
+  for (const std::string& ime : imena) {
+    try {
+      q.reset();
+      q.sqlAdd("ALTER TRIGGER " + ime + " " + beseda);
+      q.execute();
+    } catch (const db::Error&) {
+      // A trigger this installation lacks, or one the user may not alter: nothing to switch.
+    }
   }
 }
 
@@ -164,20 +246,31 @@ void Osvezitev::popravek(Stevci& s, const std::vector<std::string>& vrstice) {
 }
 
 bool Osvezitev::izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
-                       const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip) {
+                       const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip,
+                       const std::string& zapis) {
   if (samoPreverjanje) return true;
   try {
     vezi(q);
     q.execute();
-    kvt_.osOracle.commit();
+    if (sprotnaPotrditev) kvt_.osOracle.commit();
     return true;
   } catch (const db::Error& e) {
     if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
-    if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + e.what(),
-                           (vrsticaNapake.empty() ? predpona : vrsticaNapake + ": ") + e.what(), vprasaj, tip))
+    const std::string uvod = !vrsticaNapake.empty() ? vrsticaNapake + ": "
+                             : !zapis.empty()       ? zapis + ": "
+                                                    : predpona;
+    if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + e.what(), uvod + e.what(), vprasaj, tip))
       nadaljuj = false;
     return false;
   }
+}
+
+bool Osvezitev::napakaZapisa(Stevci& s, const std::string& vrsticaNapake, const std::string& sporocilo,
+                             const std::string& zapis, bool vprasaj) {
+  if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
+  if (kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + sporocilo, zapis + ": " + sporocilo, vprasaj)) return true;
+  nadaljuj = false;
+  return false;
 }
 
 long long Osvezitev::naslednjiKljuc(db::Query& sekvenca) {
@@ -191,8 +284,9 @@ std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::st
   std::vector<std::string> vrstice;
   for (const KonecOsvezitve::Tabela& t : tabele) {
     const std::string zacetek = vrstice.empty() ? datum + "  REFRESH:" + " " : std::string(21, ' ');
-    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() + "  UPD:" +
-                      t.stevci->edPopravki().text() + "  ERR:" + t.stevci->edNapake().text());
+    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() +
+                      (t.popravki ? "  UPD:" + t.stevci->edPopravki().text() : std::string()) + "  ERR:" +
+                      t.stevci->edNapake().text());
   }
   return vrstice;
 }

@@ -14,13 +14,6 @@ namespace {
 using core::KvtState;
 using db::VarType;
 
-// A directory field's text followed by a name, as the page shows paths (the field normally ends with its
-// separator; one is put in between when it does not).
-std::string vPotu(const std::string& dir, const std::string& ime) {
-  if (dir.empty() || base::isPathSeparator(dir.back())) return dir + ime;
-  return dir + "\\" + ime;
-}
-
 const std::vector<std::string> kPoljaGlave = {"SIFRA000", "DOL__000", "DESC_000", "PROD1000",
                                               "PROD2000", "PROD3000", "PROD4000"};
 const std::vector<std::string> kPoljaVrednosti = {"SIFRA000", "KLJUC000", "OPIS_000", "OPIS1000"};
