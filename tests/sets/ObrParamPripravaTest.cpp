@@ -167,8 +167,7 @@ TEST_F(ObrParamPriprava, ThePreparesReadTheCurrentInstallationsSchema) {
        {"INSERT INTO omra2.ka900rep (sifra900, desc_900, stat_900) VALUES (1, 'Obrazec druge', '1')",
         "INSERT INTO omra2.ka901rat (sifra900, sifra901, ordin901, stat_901) VALUES (1, 11, 1, '1')",
         "INSERT INTO omra2.ka007par (sifra007, class007, attr_007, stat_007) VALUES (1, 'DRUGA', 'X', '1')",
-        "INSERT INTO omra2.pr107par (sifra107, sifra007, wksid107, stat_107) VALUES (2, 1, 'W2', '1')",
-        "COMMIT"})
+        "INSERT INTO omra2.pr107par (sifra107, sifra007, wksid107, stat_107) VALUES (2, 1, 'W2', '1')"})
     kvttest::sql(o.data, "SOURCE", vrstica);
   o.kvt->currUserAsOmra = "OMRA2";
 
