@@ -3,8 +3,8 @@
 // columns and texts.
 //
 // Prepare (per set): pripraviDatoteke creates each table's empty transfer file from the dictionary and opens
-// it; izvozi runs the export query and writes one DBF record per row ("*" in POPRAVI, the named columns as
-// 8-bit text).
+// it; Izvoz (izvozi for a whole query) writes one DBF record per row ("*" in POPRAVI, the named columns as
+// 8-bit text) and reports every value its field is too narrow for.
 //
 // Refresh (per set), in the order a run goes through them:
 //   odpriDatoteke        the set's DBF files (odpriDBF; a failure stops before anything changes)
@@ -14,7 +14,9 @@
 //   obstajaDatoteka      the existence check of the page's path (stops after the title line)
 //   pripraviStavek       a statement's lines joined, passed through zamenjave, variables declared
 //   record loops         tece() before every record; novo()/popravek() count, list and flag; izvedi() runs a
-//                        bound insert or update and commits, or counts, lists and asks about the error
+//                        bound insert or update and commits, or counts, lists and asks about the error;
+//                        napakaZapisa() does the same for an error found before the database; the details of
+//                        a master come from an IndeksZapisov built once per run
 //   zakljuci             error message and mark, run-log row, summary lines to the log, result file closed,
 //                        closing question or message, the idle page
 //
