@@ -125,8 +125,17 @@ INSERT INTO omra.pr107par (sifra107, sifra007, app__007, class007, attr_007, dep
   VALUES (7105, 702, 'LAB', 'MEJE', 'HEMOGLOBIN', '0002', 'WKS2', NULL, NULL, 'neveljavno', 'N', '0', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
 
 INSERT INTO omra.pr207ext (sifra207, sifra107, val1_207, stat_207, datumipl, user_ipl) VALUES (7201, 7102, 'pladenj=2;obojestransko=D', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
-INSERT INTO omra.pr207ext (sifra207, sifra107, val1_207, stat_207, datumipl, user_ipl) VALUES (7202, 7103, 'enota=g/L', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
+-- The second extension of 7103 is stored first: the first extension is the one with the lower key.
 INSERT INTO omra.pr207ext (sifra207, sifra107, val1_207, stat_207, datumipl, user_ipl) VALUES (7203, 7103, 'druga razširitev', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
+INSERT INTO omra.pr207ext (sifra207, sifra107, val1_207, stat_207, datumipl, user_ipl) VALUES (7202, 7103, 'enota=g/L', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
+
+-- A parameter whose long description and extension are wider than a DBF field (255): the prepare cuts
+-- them and says so.
+INSERT INTO omra.ka007par (sifra007, app__007, class007, attr_007, desc_007, depen007, pcode007, descl007, stat_007, datumipl, user_ipl)
+  VALUES (705, 'LAB', 'IZPIS', 'GLAVA', 'Glava izvida', '0000', 'P5', 'Glava izvida laboratorija: naziv ustanove, naslov, telefon in elektronski naslov; pod njo ime odgovorne osebe in številka dovoljenja. Besedilo je daljše od 255 znakov, zato ga polje DBF ne more prenesti celega: priprava ga prireže in to sporoči, z imenom tabele, ključem in stolpcem. Konec opisa glave.', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
+INSERT INTO omra.pr107par (sifra107, sifra007, app__007, class007, attr_007, depen107, wksid107, sifrax31, userdef1, val1_107, tip__x31, stat_107, datumipl, user_ipl)
+  VALUES (7106, 705, 'LAB', 'IZPIS', 'GLAVA', '0000', NULL, NULL, NULL, 'standardna', 'T', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
+INSERT INTO omra.pr207ext (sifra207, sifra107, val1_207, stat_207, datumipl, user_ipl) VALUES (7204, 7106, 'Razširitev glave: logotip levo, naziv desno, pod črto naslov in telefon; v nogi številka strani in datum izpisa. Tudi to besedilo je daljše od 255 znakov, zato ga priprava prireže na širino polja in to sporoči. Vse ostalo gre čez nespremenjeno, tudi črke č, š in ž. Konec razširitve glave.', '1', to_date('01.03.2024','DD.MM.YYYY'), 'ADMIN');
 
 -- ------------------------------------------------------------------------------- laboratory tests
 -- KKS is above HB and ERI; CIK1 and CIK2 are above each other (a cycle), reached from HB.

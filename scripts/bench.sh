@@ -8,12 +8,14 @@
 #   db        the database layer against SQLite driven directly: [lookups] [inserts] [work directory]
 #   general   the general-table refresh against direct db:: work: [records (default 100000)]
 #   sets      the code-list refresh against direct db:: work: [values (default 100000, in steps of 1000)]
+#   obr       the report-form refresh against direct db:: work: [forms (default 10000)]
+#   analize   the analysis-definition refresh with 20 KB documents against direct db:: work: [definitions]
 # Environment: VELARIS_BENCH_BUILD (build directory, default build-bench).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_BENCH_BUILD:-$root/build-bench}"
 
-usage() { sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 area="$1"
 shift
@@ -22,8 +24,10 @@ case "$area" in
   db) target=velaris_db_bench ;;
   general) target=general_bench ;;
   sets) target=sets_bench ;;
+  obr) target=obr_bench; area=sets ;;
+  analize) target=analize_bench; area=sets ;;
   -h|--help) usage ;;
-  *) echo "bench: unknown area '$area' (dbf, db, general or sets)" >&2; exit 2 ;;
+  *) echo "bench: unknown area '$area' (dbf, db, general, sets, obr or analize)" >&2; exit 2 ;;
 esac
 
 bash "$root/scripts/setup.sh"

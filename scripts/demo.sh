@@ -4,8 +4,8 @@
 #   1. installs the Debian packages (scripts/setup.sh) and builds velaris-cli and velaris-db (Release, no
 #      sanitizers) in build-demo/;
 #   2. creates the sample installations SOURCE and TARGET in a demo data directory;
-#   3. on SOURCE, a script prepares the common code lists (SKS) and the sample general tables into a transfer
-#      directory; on TARGET, a second script refreshes them — both unattended through velaris-cli with the
+#   3. on SOURCE, a script prepares the common code lists (SKS), the report forms (OBR), the parameters (PARAM)
+#      and the sample general tables into a transfer directory; on TARGET, a second script refreshes them — both unattended through velaris-cli with the
 #      program's own call parameters (@script src dst include dir logdir);
 #   4. shows the log lines, the result files, the run-log rows and a before/after count of the target's rows.
 #
@@ -57,11 +57,13 @@ list="$(IFS=,; echo "${general_tables[*]}")"
 
 # Scripts: the first line logs in (XXXXXS stands for the source alias, XXXXXD for the destination).
 printf 'CONNECT OMRA OMRA_SAMPLE XXXXXS\r\n# common code lists, every code list of type S\r\nPREPARE SKS\r\n' >"$demo/prepare.txt"
+printf '# report forms (all active ones) and parameters\r\nPREPARE OBR,PARAM\r\n' >>"$demo/prepare.txt"
 for t in "${general_tables[@]}"; do printf 'PREPARE %s\r\n' "$t" >>"$demo/prepare.txt"; done
-printf 'CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nREFRESH SKS,%s\r\n' "$list" >"$demo/refresh.txt"
+printf 'CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nREFRESH SKS,OBR,PARAM,%s\r\n' "$list" >"$demo/refresh.txt"
 
 counts() {
   local sql="select 'KA000HED' tabela, count(*) vrstic from omra.ka000hed union all select 'KG000SS0', count(*) from omra.kg000ss0"
+  for t in KA900REP KA901RAT KA902RPR KA007PAR PR107PAR PR207EXT; do sql="$sql union all select '$t', count(*) from omra.$t"; done
   for t in "${general_tables[@]}"; do sql="$sql union all select '$t', count(*) from omra.$t"; done
   VELARIS_DB_PASSWORD=OMRA_SAMPLE "$db" --data-dir "$demo/data" --user OMRA --csv sql TARGET "$sql"
 }

@@ -6,6 +6,8 @@
 #include "general/Splosno.h"
 #include "sets/AnalizeHC.h"
 #include "sets/Palete.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -41,6 +43,31 @@ void pripraviPalete(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPrPalClick(kvt, kvt.palete);
 }
 
+void osveziOBR(TfmKVT& kvt, const std::string&, const std::string&) {
+  kvt.cbOBRsamoPreverjanje.setChecked(false);
+  sets::mmOsveziObrClick(kvt, kvt.obr);
+  sets::btOsveziOBRClick(kvt, kvt.obr);
+}
+
+void pripraviOBR(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmPripraviObrazciClick(kvt, kvt.obr);
+  sets::btPripraviObrClick(kvt, kvt.obr);
+}
+
+// A scripted refresh writes: the box the parameters' refresh reads is its own page's, so that is the one
+// unticked (unticking only the report forms' box would leave a ticked one in force).
+void osveziPARAM(TfmKVT& kvt, const std::string&, const std::string&) {
+  kvt.cbOBRsamoPreverjanje.setChecked(false);
+  kvt.param.tabOsveziParametri.cbOsveziParametri.setChecked(false);
+  sets::mmOsveziParametriClick(kvt, kvt.param);
+  sets::btOsveziParamClick(kvt, kvt.param);
+}
+
+void pripraviPARAM(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmPripraviParametriClick(kvt, kvt.param);
+  sets::btPripravaParClick(kvt, kvt.param);
+}
+
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
@@ -54,13 +81,13 @@ void pripraviSplosno(TfmKVT& kvt, const std::string& element, const std::string&
 
 const std::vector<Naloga>& tabelaNalog() {
   static const std::vector<Naloga> kNaloge = {
-      {"SKS", VrstaNaloge::Osvezi, osveziSKS},       {"OBR", VrstaNaloge::Osvezi, nullptr},
-      {"PARAM", VrstaNaloge::Osvezi, nullptr},     {"GRUPE", VrstaNaloge::Osvezi, nullptr},
-      {"GRUPE023", VrstaNaloge::Osvezi, nullptr},  {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
+      {"SKS", VrstaNaloge::Osvezi, osveziSKS},           {"OBR", VrstaNaloge::Osvezi, osveziOBR},
+      {"PARAM", VrstaNaloge::Osvezi, osveziPARAM},       {"GRUPE", VrstaNaloge::Osvezi, nullptr},
+      {"GRUPE023", VrstaNaloge::Osvezi, nullptr},        {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
       {"ANALIZEHC", VrstaNaloge::Osvezi, osveziAnalize}, {"", VrstaNaloge::Osvezi, osveziSplosno},
-      {"SKS", VrstaNaloge::Pripravi, pripraviSKS},     {"OBR", VrstaNaloge::Pripravi, nullptr},
-      {"GRUPE", VrstaNaloge::Pripravi, nullptr},   {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},
-      {"PARAM", VrstaNaloge::Pripravi, nullptr},   {"", VrstaNaloge::Pripravi, pripraviSplosno},
+      {"SKS", VrstaNaloge::Pripravi, pripraviSKS},       {"OBR", VrstaNaloge::Pripravi, pripraviOBR},
+      {"GRUPE", VrstaNaloge::Pripravi, nullptr},         {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},
+      {"PARAM", VrstaNaloge::Pripravi, pripraviPARAM},   {"", VrstaNaloge::Pripravi, pripraviSplosno},
   };
   return kNaloge;
 }

@@ -15,6 +15,8 @@ TfmKVT::TfmKVT(core::Ui& ui, core::KvtOptions options, connect::DeploymentSecret
   // The closing question of a fixed set names the general table last loaded from a structure file.
   sks.tabela = &splosno.struktura.tabela;
   analize.tabela = &splosno.struktura.tabela;
+  obr.tabela = &splosno.struktura.tabela;
+  param.tabela = &splosno.struktura.tabela;
 }
 
 void TfmKVT::FormCreate(const std::vector<std::string>& params) {

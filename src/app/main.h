@@ -27,6 +27,8 @@
 #include "general/Splosno.h"
 #include "sets/AnalizeHC.h"
 #include "sets/Palete.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -72,6 +74,8 @@ class TfmKVT : public core::KvtState {
   sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
   sets::AnalizeHC analize;          // analysis definitions: tabPrAnaMedHC, tabOsveziAnaMedHC
   sets::Palete palete;              // palettes: tabPrPalete, tabOsvPal
+  sets::Obr obr;                    // report forms: tabPripravaObr, tabOsveziOBR
+  sets::Param param;                // parameters: tabPripravaParametri, tabOsveziParametri
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

@@ -12,6 +12,7 @@ void ScriptedUi::processEvents() {
 }
 
 int ScriptedUi::messageDlg(const MessageDialog& dialog) {
+  if (onMessageDlg) onMessageDlg(dialog);
   int answer = defaultAnswer;
   if (!answers.empty()) {
     answer = answers.front();

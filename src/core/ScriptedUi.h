@@ -30,6 +30,7 @@ class ScriptedUi : public Ui {
   std::deque<std::optional<std::string>> fileAnswers;
   std::function<void(LoginDialog&)> onLogin;
   std::function<void()> onProcessEvents;
+  std::function<void(const MessageDialog&)> onMessageDlg;  // called before a question is answered
   int processEventsCalls = 0;
 
   void processEvents() override;

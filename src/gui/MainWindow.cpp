@@ -14,10 +14,14 @@
 #include "gui/HelpPage.h"
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
+#include "gui/ObrPages.h"
+#include "gui/ParamPages.h"
 #include "gui/SettingsPage.h"
 #include "gui/AnalizePages.h"
 #include "gui/PaletePages.h"
 #include "gui/SksPages.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 
 namespace gui {
@@ -59,6 +63,10 @@ void MainWindow::buildPages() {
   add(new AnalizeRefreshPage(kvt_, kvt_.analize, *this, pcKVT_));
   add(new PaletePreparePage(kvt_, kvt_.palete, *this, pcKVT_));
   add(new PaleteRefreshPage(kvt_, kvt_.palete, *this, pcKVT_));
+  add(new ObrPreparePage(kvt_, kvt_.obr, *this, pcKVT_));
+  add(new ObrRefreshPage(kvt_, kvt_.obr, *this, pcKVT_));
+  add(new ParamPreparePage(kvt_, kvt_.param, *this, pcKVT_));
+  add(new ParamRefreshPage(kvt_, kvt_.param, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -82,6 +90,10 @@ void MainWindow::buildMenus() {
   auto pripraviAnalize = [&k] { sets::AnalizemedpodatkovPripClick(k, k.analize); };
   auto osveziPalete = [&k] { sets::mmOsveziPaleteClick(k, k.palete); };
   auto pripraviPalete = [&k] { sets::mmPrPaleteClick(k, k.palete); };
+  auto osveziOBR = [&k] { sets::mmOsveziObrClick(k, k.obr); };
+  auto pripraviOBR = [&k] { sets::mmPripraviObrazciClick(k, k.obr); };
+  auto osveziPARAM = [&k] { sets::mmOsveziParametriClick(k, k.param); };
+  auto pripraviPARAM = [&k] { sets::mmPripraviParametriClick(k, k.param); };
   auto idle = [this] {
     if (!busy_) kvt_.showPage(app::TfmKVT::kTabNull);
   };
@@ -103,8 +115,8 @@ void MainWindow::buildMenus() {
   auto osvSplosne = [&k, sp] { general::mmOsvSplosneClick(k, *sp); };
   addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
-  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
-  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), osveziOBR);
+  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), osveziPARAM);
   addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
   addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete);
   addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize);
@@ -130,8 +142,8 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"), nullptr);
   prepare->addSeparator();
   addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
-  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
-  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
+  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), pripraviOBR);
+  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), pripraviPARAM);
   addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
   addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete);
   addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize);

@@ -54,15 +54,43 @@ bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& d
   return true;
 }
 
-long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
+Izvoz::Izvoz(core::KvtState& kvt, dbf::TXBase& ta, std::string tabela, std::vector<std::string> polja,
+             std::vector<std::string> kljuc)
+    : kvt_(kvt), ta_(ta), tabela_(std::move(tabela)), polja_(std::move(polja)), kljuc_(std::move(kljuc)) {
+  for (const std::string& polje : polja_) {
+    const int st = ta_.GetFieldNumberFromName(polje);
+    sirine_.push_back(st > 0 ? ta_.GetFieldSize(st) : 0);
+  }
+}
+
+void Izvoz::zapisi(const db::Query& q) {
+  ta_.AppendBlank();
+  ta_.PutFieldByName("POPRAVI", "*");
+  for (std::size_t i = 0; i < polja_.size(); ++i) {
+    const std::string vrednost = base::utf8ToCp1250(q.fieldAsString(polja_[i]));
+    // Trailing blanks never travel (a field is read back without them), so only the rest counts.
+    std::size_t dolzina = vrednost.size();
+    while (dolzina > 0 && vrednost[dolzina - 1] == ' ') --dolzina;
+    if (sirine_[i] > 0 && dolzina > static_cast<std::size_t>(sirine_[i])) {
+      std::string kljuc;
+      for (const std::string& k : kljuc_) kljuc += (kljuc.empty() ? "" : ",") + k + "=" + q.fieldAsString(k);
+      std::string vrstica = "PRIREZANO: " + tabela_ + "  " + kljuc + "  " + polja_[i] + " (" +
+                            std::to_string(dolzina) + " znakov, polje " + std::to_string(sirine_[i]) + ")";
+      kvt_.ui().progress(vrstica);
+      prirezane_.push_back(std::move(vrstica));
+    }
+    ta_.PutFieldByName(polja_[i], vrednost);
+  }
+  ta_.Post();
+  ++zapisov_;
+}
+
+long long Izvoz::izvozi(db::Query& q) {
   long long n = 0;
   for (; !q.eof(); q.next()) {
-    ta.AppendBlank();
-    ta.PutFieldByName("POPRAVI", "*");
-    for (const std::string& polje : polja) ta.PutFieldByName(polje, base::utf8ToCp1250(q.fieldAsString(polje)));
-    ta.Post();
+    zapisi(q);
     ++n;
-    kvt.processEvents();
+    kvt_.processEvents();
   }
   return n;
 }
@@ -84,6 +112,23 @@ void OdrezaneVrednosti::porocaj(core::KvtState& kvt) const {
   std::string s = "Vrednosti, daljše od polja, so odrezane:";
   for (const std::string& o : opisi_) s += kCrLf + o;
   kvt.porociNapako(s);
+}
+
+long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
+  std::string ime = base::fileNamePart(ta.Filename());
+  if (const std::size_t pika = ime.rfind('.'); pika != std::string::npos) ime.erase(pika);
+  Izvoz izvoz(kvt, ta, base::upperAscii(ime), polja,
+              polja.empty() ? std::vector<std::string>{} : std::vector<std::string>{polja.front()});
+  return izvoz.izvozi(q);
+}
+
+void porociPrirezane(core::KvtState& kvt, const std::vector<std::string>& prirezane) {
+  if (prirezane.empty() || kvt.pAutomatika) return;
+  constexpr std::size_t kNajvec = 20;
+  std::string besedilo = "Vrednosti, daljše od polja v datoteki DBF, so prirezane:";
+  for (std::size_t i = 0; i < prirezane.size() && i < kNajvec; ++i) besedilo += kCrLf + prirezane[i];
+  if (prirezane.size() > kNajvec) besedilo += kCrLf + ("... in še " + std::to_string(prirezane.size() - kNajvec));
+  kvt.ui().showMessage(besedilo);
 }
 
 FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec) {
@@ -110,6 +155,43 @@ void vezi(db::Query& q, const FilterPogoj& f) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------- helpers
+
+std::string vPotu(const std::string& dir, const std::string& ime) {
+  if (dir.empty() || base::isPathSeparator(dir.back())) return dir + ime;
+  return dir + "\\" + ime;
+}
+
+std::optional<long long> celoStevilo(const std::string& besedilo) { return base::toInt(base::trim(besedilo)); }
+
+void IndeksZapisov::zgradi(dbf::TXBase& ta, const std::string& polje) {
+  zapisi_.clear();
+  std::string kljuc;
+  for (ta.GotoBOF(); !ta.Eof(); ta.GotoNext()) {
+    ta.GetFieldByName(polje, kljuc);
+    zapisi_[kljuc].push_back(ta.Recno());
+  }
+  ta.GotoBOF();
+}
+
+const std::vector<std::uint32_t>& IndeksZapisov::zapisi(const std::string& kljuc) const {
+  static const std::vector<std::uint32_t> kNobenega;
+  const auto it = zapisi_.find(kljuc);
+  return it == zapisi_.end() ? kNobenega : it->second;
+}
+
+void preklopiSprozilce(db::Query& q, const std::vector<std::string>& imena, const std::string& beseda) {
+  for (const std::string& ime : imena) {
+    try {
+      q.reset();
+      q.sqlAdd("ALTER TRIGGER " + ime + " " + beseda);
+      q.execute();
+    } catch (const db::Error&) {
+      // A trigger this installation lacks, or one the user may not alter: nothing to switch.
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------- counters
 
 void Stevci::pocisti() {
@@ -130,11 +212,6 @@ void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::st
   q.reset();
   q.setSql(kvt.zamenjave(base::join(vrstice, "\n"), "SQL"));
   for (const SpremenljivkaStavka& s : spremenljivke) q.declareVariable(s.ime, s.tip);
-}
-
-std::string vPotu(const std::string& dir, const std::string& ime) {
-  if (dir.empty() || base::isPathSeparator(dir.back())) return dir + ime;
-  return dir + "\\" + ime;
 }
 
 std::string besediloPolja(dbf::TXBase& ta, const std::string& polje) {
@@ -196,15 +273,21 @@ void Osvezitev::popravek(Stevci& s, const std::vector<std::string>& vrstice) {
 }
 
 bool Osvezitev::izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
-                       const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip) {
+                       const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip,
+                       const std::string& zapis) {
   if (samoPreverjanje) return true;
   try {
     vezi(q);
     q.execute();
-    kvt_.osOracle.commit();
+    if (sprotnaPotrditev) kvt_.osOracle.commit();
     return true;
   } catch (const db::Error& e) {
-    napakaStavka(s, e.what(), vrsticaNapake, vprasaj, tip);
+    if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
+    const std::string uvod = !vrsticaNapake.empty() ? vrsticaNapake + ": "
+                             : !zapis.empty()       ? zapis + ": "
+                                                    : predpona;
+    if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + e.what(), uvod + e.what(), vprasaj, tip))
+      nadaljuj = false;
     return false;
   }
 }
@@ -215,6 +298,14 @@ void Osvezitev::napakaStavka(Stevci& s, const std::string& sporocilo, const std:
   if (!kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + sporocilo,
                          (vrsticaNapake.empty() ? predpona : vrsticaNapake + ": ") + sporocilo, vprasaj, tip))
     nadaljuj = false;
+}
+
+bool Osvezitev::napakaZapisa(Stevci& s, const std::string& vrsticaNapake, const std::string& sporocilo,
+                             const std::string& zapis, bool vprasaj) {
+  if (!vrsticaNapake.empty()) rezultat_.line(vrsticaNapake);
+  if (kvt_.napakaZapisa(s.edNapake(), s.napake, predpona + sporocilo, zapis + ": " + sporocilo, vprasaj)) return true;
+  nadaljuj = false;
+  return false;
 }
 
 long long Osvezitev::naslednjiKljuc(db::Query& sekvenca) {
@@ -228,8 +319,8 @@ std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::st
   std::vector<std::string> vrstice;
   for (const KonecOsvezitve::Tabela& t : tabele) {
     const std::string zacetek = vrstice.empty() ? datum + "  REFRESH:" + " " : std::string(21, ' ');
-    const std::string popravki = t.zPopravki ? "  UPD:" + t.stevci->edPopravki().text() : std::string();
-    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() + popravki + "  ERR:" +
+    vrstice.push_back(zacetek + uporabnik + t.oznaka + t.stevci->edNovi().text() +
+                      (t.popravki ? "  UPD:" + t.stevci->edPopravki().text() : std::string()) + "  ERR:" +
                       t.stevci->edNapake().text());
   }
   return vrstice;

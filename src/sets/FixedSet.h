@@ -3,8 +3,8 @@
 // columns and texts.
 //
 // Prepare (per set): pripraviDatoteke creates each table's empty transfer file from the dictionary and opens
-// it; izvozi runs the export query and writes one DBF record per row ("*" in POPRAVI, the named columns as
-// 8-bit text).
+// it; Izvoz (izvozi for a whole query) writes one DBF record per row ("*" in POPRAVI, the named columns as
+// 8-bit text) and reports every value its field is too narrow for.
 //
 // Refresh (per set), in the order a run goes through them:
 //   odpriDatoteke        the set's DBF files (odpriDBF; a failure stops before anything changes)
@@ -14,7 +14,9 @@
 //   obstajaDatoteka      the existence check of the page's path (stops after the title line)
 //   pripraviStavek       a statement's lines joined, passed through zamenjave, variables declared
 //   record loops         tece() before every record; novo()/popravek() count, list and flag; izvedi() runs a
-//                        bound insert or update and commits, or counts, lists and asks about the error
+//                        bound insert or update and commits, or counts, lists and asks about the error;
+//                        napakaZapisa() does the same for an error found before the database; the details of
+//                        a master come from an IndeksZapisov built once per run
 //   zakljuci             error message and mark, run-log row, summary lines to the log, result file closed,
 //                        closing question or message, the idle page
 //
@@ -25,9 +27,12 @@
 // except through the KvtState's Ui.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/TextFile.h"
@@ -60,9 +65,36 @@ struct DatotekaPrenosa {
 // each opened with odpriDBF. False when a file could not be created or opened (already reported).
 bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke);
 
-// Step 3: the open query `q` from its current row to its end, one record per row: POPRAVI "*", then each of
-// `polja` read by name as text and written, converted to windows-1250, into the field of the same name.
-// Returns the number of records written. The window processes events after every record.
+// Step 3 for one transfer file: writes records from query rows (POPRAVI "*", then each of `polja` read by
+// name as text and written, converted to windows-1250, into the field of the same name). A text column wider
+// than 255 has a 255-character field (the layout of every transfer file), so a longer value cannot travel
+// whole: every value that loses characters is reported with its table, the key columns `kljuc` and the
+// column, as a line of the run's progress output (standard error of the headless program), and kept in
+// prirezane() for the prepare's closing report (porociPrirezane).
+class Izvoz {
+ public:
+  Izvoz(core::KvtState& kvt, dbf::TXBase& ta, std::string tabela, std::vector<std::string> polja,
+        std::vector<std::string> kljuc);
+  // One record from the current row of `q`.
+  void zapisi(const db::Query& q);
+  // The open query `q` from its current row to its end, one record per row; the window processes events
+  // after every record. Returns the number of records written by this call.
+  long long izvozi(db::Query& q);
+  long long zapisov() const { return zapisov_; }
+  const std::vector<std::string>& prirezane() const { return prirezane_; }
+
+ private:
+  core::KvtState& kvt_;
+  dbf::TXBase& ta_;
+  std::string tabela_;
+  std::vector<std::string> polja_;
+  std::vector<int> sirine_;  // width of each field of polja_ (0: the file lacks it)
+  std::vector<std::string> kljuc_;
+  std::vector<std::string> prirezane_;
+  long long zapisov_ = 0;
+};
+
+// The whole open query into `ta` (an Izvoz whose key is the first of `polja`). Returns the records written.
 long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja);
 
 // Puts a UTF-8 value into a DBF field as windows-1250 text. Returns false when the value is longer than the
@@ -85,6 +117,11 @@ class OdrezaneVrednosti {
   std::vector<std::string> opisi_;
 };
 
+// At the end of an attended prepare: one message listing the values that were cut (at most 20 lines and
+// the number of the others). Nothing when none was cut or in an unattended run (each went to the progress
+// output already).
+void porociPrirezane(core::KvtState& kvt, const std::vector<std::string>& prirezane);
+
 // Turns a comma-separated list of LIKE patterns into a condition on `stolpec` whose patterns are bound
 // variables (:filter1, :filter2 ...) of `q`: "Z%,P1%,G34" gives (sifra000 like :filter1 or sifra000 like
 // :filter2 or sifra000 like :filter3). Each part is trimmed; a trailing "," changes nothing; beyond the
@@ -98,6 +135,31 @@ FilterPogoj razcleniFilter(const std::string& filter, const std::string& stolpec
 void vezi(db::Query& q, const FilterPogoj& f);
 
 // ---------------------------------------------------------------------------------------------- refresh
+
+// A directory field's text followed by a name, as the pages show paths (the field normally ends with its
+// separator; one is put in between when it does not).
+std::string vPotu(const std::string& dir, const std::string& ime);
+
+// A DBF field's text as a whole number (blanks around it allowed); nullopt when it is empty or not one.
+std::optional<long long> celoStevilo(const std::string& besedilo);
+
+// The records of a detail transfer file by the text of one field (the key of the master they belong to),
+// each list in file order. Built once per run with one pass over the file, so the details of every master
+// are found in time linear in the file, whatever order the file's records are in (a file written elsewhere
+// need not group them by master). Leaves the table on its first record.
+class IndeksZapisov {
+ public:
+  void zgradi(dbf::TXBase& ta, const std::string& polje);
+  // The record numbers whose field text is `kljuc` (raw windows-1250 text without trailing blanks).
+  const std::vector<std::uint32_t>& zapisi(const std::string& kljuc) const;
+
+ private:
+  std::unordered_map<std::string, std::vector<std::uint32_t>> zapisi_;
+};
+
+// Switches triggers by name: "ALTER TRIGGER " + name + " " + `beseda` ("DISABLE" or "ENABLE") in `q`, one
+// after the other. A trigger that does not exist or cannot be altered is skipped; the next one still runs.
+void preklopiSprozilce(db::Query& q, const std::vector<std::string>& imena, const std::string& beseda);
 
 // The counters of one table on a refresh page: records read, new, changed, errors.
 class Stevci {
@@ -138,10 +200,6 @@ struct SpremenljivkaStavka {
 void pripraviStavek(core::KvtState& kvt, db::Query& q, const std::vector<std::string>& vrstice,
                     const std::vector<SpremenljivkaStavka>& spremenljivke);
 
-// A directory field's text followed by a name, as the pages show paths (the field normally ends with its
-// separator; a backslash is put in between when it does not).
-std::string vPotu(const std::string& dir, const std::string& ime);
-
 // A DBF field's text (without trailing blanks) in UTF-8; a field the file lacks reads as "".
 std::string besediloPolja(dbf::TXBase& ta, const std::string& polje);
 
@@ -149,8 +207,8 @@ std::string besediloPolja(dbf::TXBase& ta, const std::string& polje);
 struct KonecOsvezitve {
   struct Tabela {
     const Stevci* stevci;
-    std::string oznaka;      // "  OMRA.KA000HED  INS:"
-    bool zPopravki = true;   // the line has "  UPD:" and the changed counter
+    std::string oznaka;     // "  OMRA.KA000HED  INS:"
+    bool popravki = true;   // the line carries "  UPD:" and the changed counter (a set without updates: no)
   };
   std::vector<Tabela> tabele;       // in the order of the summary lines
   std::string sporociloNapake;      // shown when any error counter is not empty
@@ -193,17 +251,24 @@ class Osvezitev {
   // A changed record: counted, its lines listed, changes flag set.
   void popravek(Stevci& s, const std::vector<std::string>& vrstice);
   // Unless check-only: binds (inside the error handling, so a value that does not convert is an error of
-  // this record), executes and commits. A database error is counted, `vrsticaNapake` is listed (when not
-  // empty) and, when `vprasaj` in an attended run, the question prefix + message is asked with `tip`; No ends
-  // the loops. In an unattended run nobody is asked and the message goes to the progress output.
+  // this record), executes and commits (unless sprotnaPotrditev is off). A database error is counted,
+  // `vrsticaNapake` is listed (when not empty) and, when `vprasaj` in an attended run, the question prefix +
+  // message is asked with `tip`; No ends the loops. In an unattended run nobody is asked and the message goes
+  // to the progress output, introduced by `vrsticaNapake`, else by `zapis` (the record), else by the prefix.
   // Returns whether the statement went through (true in check-only runs).
   bool izvedi(db::Query& q, const std::function<void(db::Query&)>& vezi, Stevci& s,
-              const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip = core::MsgDlgType::mtWarning);
+              const std::string& vrsticaNapake, bool vprasaj, core::MsgDlgType tip = core::MsgDlgType::mtWarning,
+              const std::string& zapis = "");
   // The error half of izvedi, for a set that runs its statements itself (several in one transaction): the
   // error `sporocilo` of a record is counted on `s`, `vrsticaNapake` listed (when not empty), the question
   // asked in an attended run when `vprasaj` (No ends the loops), the message printed in an unattended one.
   void napakaStavka(Stevci& s, const std::string& sporocilo, const std::string& vrsticaNapake, bool vprasaj,
                     core::MsgDlgType tip = core::MsgDlgType::mtWarning);
+  // An error of one record found without the database (a key field that is not a number ...): counted,
+  // listed as `vrsticaNapake` when not empty, asked about (prefix + `sporocilo`) or, unattended, sent to the
+  // progress output as `zapis` + ": " + `sporocilo`. Returns false when the answer was No (the loops end).
+  bool napakaZapisa(Stevci& s, const std::string& vrsticaNapake, const std::string& sporocilo,
+                    const std::string& zapis, bool vprasaj = true);
   // A new surrogate key from a sequence block whose integer out variable is "naslednji"; a value below 1
   // raises (no row may get such a key).
   long long naslednjiKljuc(db::Query& sekvenca);
@@ -218,6 +283,8 @@ class Osvezitev {
   bool samoPreverjanje = false;
   bool nadaljuj = true;       // set false by a No to an error question
   bool spremembe = false;     // something new or changed (also in check-only runs)
+  bool sprotnaPotrditev = true;  // izvedi commits each statement (a set that groups a master with its
+                                 // details in one transaction turns it off and commits or rolls back itself)
   std::string predpona = kNapakaPredpona;
 
  private:

@@ -167,9 +167,9 @@ TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
 }
 
 TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
-  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH OBR,PARAM,\r\nPREPARE GRUPE\r\n")});
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH OBR"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH PARAM"));
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH GRUPE,PALETE,\r\nPREPARE GRUPE\r\n")});
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE"));
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH PALETE"));
   EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
   EXPECT_EQ(k->napakeTeka(), 3);
   EXPECT_TRUE(k->p_autoPrepare);

@@ -1,6 +1,7 @@
 // The desktop front end driven as a person would: the login dialog (a failed and a successful login, the
 // automatic connect of a scheduled run), the message dialog answering a Yes/No question, and the general
-// refresh page run by its button with its counters read from the widgets, stopped by "Prekini".
+// refresh page run by its button with its counters read from the widgets, stopped by "Prekini"; the report-form
+// and parameter pages prepared and refreshed by their buttons.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,14 @@ W* child(QWidget* root, const char* name) {
   return w;
 }
 
+// A change made through the program's own session (which holds its database open between tasks).
+void imSession(Site& site, const std::string& statement) {
+  db::Query q(site.kvt->osOracle);
+  q.sqlAdd(statement);
+  q.execute();
+  site.kvt->osOracle.commit();
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -49,6 +58,8 @@ class GuiTest : public QObject {
   void prekiniStopsARefreshOfManyRecords();
   void paletteInitialisationTextIsEditedOnItsPage();
   void analysisDefinitionsFromTheirPages();
+  void reportFormsPreparedAndRefreshedFromTheirPages();
+  void parametersPreparedAndRefreshedFromTheirPages();
 };
 
 void GuiTest::failedLoginKeepsTheDialogAndEndsTheProgram() {
@@ -311,6 +322,83 @@ void GuiTest::analysisDefinitionsFromTheirPages() {
   QVERIFY(child<QPushButton>(page, "btAHCOsvezi")->isEnabled());
   QCOMPARE(readFile(site.prenos + "rezultati/ANALIZEHC.rez"), std::string("ANALIZE MED.PODATKOV (PR908CXR,I_XML_X03)\r\n"));
   QCOMPARE(site.sql("select vrstakvt||napakekvt from ardo_util.ardo_kvt"), std::string("MEDANALIZEN"));
+}
+
+// The report forms through their pages: prepare one form with two fields, lose one field, refresh; the page's
+// counters, the closing question and the result window; a filter that is not a list of numbers is refused.
+void GuiTest::reportFormsPreparedAndRefreshedFromTheirPages() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  imSession(site, "INSERT INTO omra.ka900rep (sifra900, desc_900, stat_900) VALUES (5, 'Izvid', '1')");
+  imSession(site, "INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 51, 'Ime', 1, '1')");
+  imSession(site, "INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 52, 'Datum', 2, '1')");
+
+  site.window->menuItem("mmPripraviOBR")->trigger();
+  QWidget* prepare = site.window->currentPage();
+  QCOMPARE(prepare->objectName(), QString("tabPripravaObr"));
+  QTest::mouseClick(child<QPushButton>(prepare, "btPripraviObr"), Qt::LeftButton);
+  QCOMPARE(child<QLineEdit>(prepare, "ed900PrObr")->text(), QString("1"));
+  QCOMPARE(child<QLineEdit>(prepare, "ed901PrObr")->text(), QString("2"));
+
+  imSession(site, "DELETE FROM omra.ka901rat WHERE sifra901=52");
+  site.window->menuItem("mmOsveziOBR")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabOsveziOBR"));
+  QCOMPARE(child<QLineEdit>(page, "edPotOBR")->text(), QString::fromStdString(site.kvt->currSaveDir));
+  ModalDriver driver;
+  std::string question;
+  std::vector<std::string> result;
+  driver.add(clickMessageButton("Yes", &question));
+  driver.add(closeResultWindow(&result));
+  QTest::mouseClick(child<QPushButton>(page, "btOsveziOBR"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QCOMPARE(child<QLineEdit>(page, "edSt900")->text(), QString("1"));
+  QCOMPARE(child<QLineEdit>(page, "edSt901")->text(), QString("2"));
+  QCOMPARE(child<QLineEdit>(page, "edIns901")->text(), QString("1"));
+  QCOMPARE(child<QLineEdit>(page, "edErr901")->text(), QString(""));
+  QCOMPARE(question, std::string("Konec osveževanja OBRAZCEV .       PREGLED?"));
+  QCOMPARE(result, (std::vector<std::string>{"OBRAZCI (KA900REP,KA901RAT,KA902RPR)", "NOVO(901): 5  2"}));
+  QCOMPARE(site.sql("select desc_901 from omra.ka901rat where sifra900=5 order by ordin901"), std::string("Ime|Datum"));
+  QVERIFY(child<QPushButton>(page, "btOsveziOBR")->isEnabled());
+
+  site.window->menuItem("mmPripraviOBR")->trigger();
+  child<QLineEdit>(prepare, "edFilterObr")->setText("5 or 1=1");
+  ModalDriver refusal;
+  std::string message;
+  refusal.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(prepare, "btPripraviObr"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(refusal.done(), 20000);
+  QVERIFY2(message.find("Filter obrazcev mora biti seznam") == 0, message.c_str());
+}
+
+// The parameters through their pages: a new parameter with its value arrives, and the triggers are on again.
+void GuiTest::parametersPreparedAndRefreshedFromTheirPages() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  imSession(site, "INSERT INTO omra.ka007par (sifra007, app__007, class007, attr_007, stat_007) VALUES (7, 'LAB', 'K', 'A', '1')");
+  imSession(site, "INSERT INTO omra.pr107par (sifra107, sifra007, attr_007, val1_107, depen107, stat_107) VALUES (8, 7, 'A', 'v', '0000', '1')");
+  site.window->menuItem("mmPripraviPARAM")->trigger();
+  QWidget* prepare = site.window->currentPage();
+  QCOMPARE(prepare->objectName(), QString("tabPripravaParametri"));
+  QTest::mouseClick(child<QPushButton>(prepare, "btPripravaPar"), Qt::LeftButton);
+  QCOMPARE(child<QLineEdit>(prepare, "ed107PrPar")->text(), QString("1"));
+
+  imSession(site, "DELETE FROM omra.pr107par");
+  imSession(site, "DELETE FROM omra.ka007par");
+  site.window->menuItem("mmOsveziPARAM")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabOsveziParametri"));
+  ModalDriver driver;
+  std::string question;
+  driver.add(clickMessageButton("No", &question));
+  QTest::mouseClick(child<QPushButton>(page, "btOsveziParam"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QCOMPARE(child<QLineEdit>(page, "edIns007")->text(), QString("1"));
+  QCOMPARE(child<QLineEdit>(page, "edIns107")->text(), QString("1"));
+  QCOMPARE(question, std::string("Konec osveževanja PARAMETROV .       PREGLED?"));
+  QCOMPARE(site.sql("select p.attr_007||'/'||v.val1_107 from omra.ka007par p, omra.pr107par v where v.sifra007=p.sifra007"),
+           std::string("A/v"));
+  QCOMPARE(site.sql("select count(*) from dba_triggers where trigger_name like 'BT%' and status<>'ENABLED'"), std::string("0"));
 }
 
 QTEST_MAIN(GuiTest)

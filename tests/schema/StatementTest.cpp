@@ -243,7 +243,7 @@ std::vector<Case> allCases() {
                    1));
 
   // ------------------------------------------------------------------------------------------- parameters
-  c.push_back(rows("PARAM prepare parameters", kS, {"select * from omra.ka007par  where stat_007='1'  order by sifra007"}, {}, 3));
+  c.push_back(rows("PARAM prepare parameters", kS, {"select * from omra.ka007par  where stat_007='1'  order by sifra007"}, {}, 4));
   c.push_back(rows("PARAM prepare parameters, both filters", kS,
                    {"select * from omra.ka007par  where class007='IZPIS' and stat_007='1'  and sifra007 in (select sifra007 from "
                     "pr107par where wksid107='WKS1') order by sifra007"},

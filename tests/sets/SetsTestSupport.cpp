@@ -39,6 +39,7 @@ void Okolje::poveziNa(const std::string& alias) {
   kvt->currSaveDir = prenos;
   kvt->currDirLog = log;
   kvt->edPotSKS.setText(prenos);
+  kvt->edPotOBR.setText(prenos);
 }
 
 std::string Okolje::vrstice(const std::string& alias, const std::string& select) {

@@ -9,6 +9,8 @@
 
 #include "core/KvtState.h"
 #include "core/ScriptedUi.h"
+#include "sets/Obr.h"
+#include "sets/Param.h"
 #include "sets/Sks.h"
 #include "support/SampleDatabases.h"
 #include "support/TempDir.h"
@@ -16,7 +18,7 @@
 namespace setstest {
 
 // One shared state on a copy of the samples. The transfer directory is <tmp>/prenos/, the log directory
-// <tmp>/log/; edPotSKS shows the transfer directory. Connect with poveziNa.
+// <tmp>/log/; edPotSKS and edPotOBR show the transfer directory. Connect with poveziNa.
 class Okolje {
  public:
   Okolje();
@@ -29,6 +31,8 @@ class Okolje {
   core::ScriptedUi ui;
   std::unique_ptr<core::KvtState> kvt;
   sets::Sks sks;
+  sets::Obr obr;
+  sets::Param param;
 
   // The first column of every row of a query run as OMRA on an alias, joined by '|'.
   std::string vrstice(const std::string& alias, const std::string& select);
