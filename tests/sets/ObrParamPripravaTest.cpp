@@ -5,10 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "base/CodePage.h"
-#include "core/TestKvt.h"
+#include "support/SampleDatabases.h"
+#include "support/TempDir.h"
 #include "dbf/XBase1.h"
 #include "sets/Obr.h"
 #include "sets/Param.h"
@@ -155,20 +155,23 @@ TEST_F(ObrParamPriprava, EveryValueCutToItsFieldIsReported) {
 TEST_F(ObrParamPriprava, ThePreparesReadTheCurrentInstallationsSchema) {
   std::ifstream in(std::string(VELARIS_SOURCE_DIR) + "/schema/installation.sql");
   const std::string skripta((std::istreambuf_iterator<char>(in)), {});
-  kvttest::sql(o.data, "SOURCE", "CREATE USER omra2 IDENTIFIED BY OMRA2_SAMPLE");
+  testsupport::sql(o.data, "SOURCE", "CREATE USER omra2 IDENTIFIED BY OMRA2_SAMPLE");
   for (const char* tabela : {"ka900rep", "ka901rat", "ka902rpr", "ka007par", "pr107par", "pr207ext"}) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(skripta, m, std::regex("CREATE TABLE omra\\." + std::string(tabela) + " \\([^;]*;")));
-    std::string ddl = std::regex_replace(m.str(), std::regex("omra\\."), "omra2.");
-    ddl.pop_back();
-    kvttest::sql(o.data, "SOURCE", ddl);
+    // The table's statement from the schema script, up to its ';', moved to the second schema.
+    const std::size_t od = skripta.find("CREATE TABLE omra." + std::string(tabela) + " (");
+    ASSERT_NE(od, std::string::npos) << tabela;
+    const std::size_t konec = skripta.find(';', od);
+    ASSERT_NE(konec, std::string::npos) << tabela;
+    std::string ddl = skripta.substr(od, konec - od);
+    for (std::size_t i = 0; (i = ddl.find("omra.", i)) != std::string::npos; i += 6) ddl.replace(i, 5, "omra2.");
+    testsupport::sql(o.data, "SOURCE", ddl);
   }
   for (const char* vrstica :
        {"INSERT INTO omra2.ka900rep (sifra900, desc_900, stat_900) VALUES (1, 'Obrazec druge', '1')",
         "INSERT INTO omra2.ka901rat (sifra900, sifra901, ordin901, stat_901) VALUES (1, 11, 1, '1')",
         "INSERT INTO omra2.ka007par (sifra007, class007, attr_007, stat_007) VALUES (1, 'DRUGA', 'X', '1')",
         "INSERT INTO omra2.pr107par (sifra107, sifra007, wksid107, stat_107) VALUES (2, 1, 'W2', '1')"})
-    kvttest::sql(o.data, "SOURCE", vrstica);
+    testsupport::sql(o.data, "SOURCE", vrstica);
   o.kvt->currUserAsOmra = "OMRA2";
 
   sets::btPripraviObrClick(*o.kvt, o.obr);
