@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "general/Splosno.h"
+#include "sets/Grupe.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -22,6 +23,16 @@ void pripraviSKS(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPripravaSKSClick(kvt, kvt.sks);
 }
 
+void osveziGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmOsveziGrupeClick(kvt, kvt.grupe);
+  sets::btOsveziGrupeClick(kvt, kvt.grupe);
+}
+
+void pripraviGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmGrupeaktivnostiClick(kvt, kvt.grupe);
+  sets::btPrGrupeClick(kvt, kvt.grupe);
+}
+
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
@@ -36,11 +47,11 @@ void pripraviSplosno(TfmKVT& kvt, const std::string& element, const std::string&
 const std::vector<Naloga>& tabelaNalog() {
   static const std::vector<Naloga> kNaloge = {
       {"SKS", VrstaNaloge::Osvezi, osveziSKS},       {"OBR", VrstaNaloge::Osvezi, nullptr},
-      {"PARAM", VrstaNaloge::Osvezi, nullptr},     {"GRUPE", VrstaNaloge::Osvezi, nullptr},
+      {"PARAM", VrstaNaloge::Osvezi, nullptr},     {"GRUPE", VrstaNaloge::Osvezi, osveziGrupe},
       {"GRUPE023", VrstaNaloge::Osvezi, nullptr},  {"PALETE", VrstaNaloge::Osvezi, nullptr},
       {"ANALIZEHC", VrstaNaloge::Osvezi, nullptr}, {"", VrstaNaloge::Osvezi, osveziSplosno},
       {"SKS", VrstaNaloge::Pripravi, pripraviSKS},     {"OBR", VrstaNaloge::Pripravi, nullptr},
-      {"GRUPE", VrstaNaloge::Pripravi, nullptr},   {"PALETE", VrstaNaloge::Pripravi, nullptr},
+      {"GRUPE", VrstaNaloge::Pripravi, pripraviGrupe},   {"PALETE", VrstaNaloge::Pripravi, nullptr},
       {"PARAM", VrstaNaloge::Pripravi, nullptr},   {"", VrstaNaloge::Pripravi, pripraviSplosno},
   };
   return kNaloge;

@@ -25,6 +25,7 @@
 #include "connect/aKript.h"
 #include "core/KvtState.h"
 #include "general/Splosno.h"
+#include "sets/Grupe.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -68,6 +69,7 @@ class TfmKVT : public core::KvtState {
   // ---- pages of the tasks ----
   general::Splosno splosno{*this};  // general tables: tabPrSplosne, tabOsSplosno, the structure in work
   sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
+  sets::Grupe grupe;                // groups and activities: tabPrGrupe, tabOsveziGrupe
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

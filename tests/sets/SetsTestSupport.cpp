@@ -81,6 +81,7 @@ void Okolje::poveziNa(const std::string& alias) {
   o.iniPath = tmp.file("VELARIS.INI");
   o.database.dataDir = data;
   o.database.syncEveryCommit = false;
+  o.workDir = tmp.path();  // files the program writes into its working directory
   kvt = std::make_unique<core::KvtState>(ui, o);
   kvt->osOracle.logonUsername = "OMRA";
   kvt->osOracle.logonPassword = kvttest::kOmraPassword;
