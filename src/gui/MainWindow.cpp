@@ -15,7 +15,9 @@
 #include "gui/IdlePage.h"
 #include "gui/QtUi.h"
 #include "gui/SettingsPage.h"
+#include "gui/GrupePages.h"
 #include "gui/SksPages.h"
+#include "sets/Grupe.h"
 #include "sets/Sks.h"
 
 namespace gui {
@@ -53,6 +55,8 @@ void MainWindow::buildPages() {
   add(new GeneralRefreshPage(kvt_, kvt_.splosno, *this, pcKVT_));
   add(new SksPreparePage(kvt_, kvt_.sks, *this, pcKVT_));
   add(new SksRefreshPage(kvt_, kvt_.sks, *this, pcKVT_));
+  add(new GrupePreparePage(kvt_, kvt_.grupe, *this, pcKVT_));
+  add(new GrupeRefreshPage(kvt_, kvt_.grupe, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -95,7 +99,8 @@ void MainWindow::buildMenus() {
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), nullptr);
-  addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
+  addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"),
+          [&k] { sets::mmOsveziGrupeClick(k, k.grupe); });
   addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), nullptr);
   addItem(refresh, "mmOsveziAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
   addItem(refresh, "mmOsveziGrupe023", QStringLiteral("Grupe 023"), nullptr);
@@ -122,7 +127,8 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
   addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), nullptr);
   addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), nullptr);
-  addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
+  addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"),
+          [&k] { sets::mmGrupeaktivnostiClick(k, k.grupe); });
   addItem(prepare, "mmPripraviPalete", QStringLiteral("Palete"), nullptr);
   addItem(prepare, "mmPripraviAnalize", QStringLiteral("Analize med.podatkov"), nullptr);
   addItem(prepare, "mmPripraviGrupe023", QStringLiteral("Grupe 023"), nullptr);

@@ -511,8 +511,8 @@ class Osvezevanje {
     vrstica.open();
     if (vrstica.eof()) {
       vrstica.close();
-      veziVse(kvt_.quInsert, k.vezVstavi, ta, kljuci, nullptr);
       st.novih.setText(std::to_string(++novih));
+      veziVse(kvt_.quInsert, k.vezVstavi, ta, kljuci, nullptr);
       izvediStavek(kvt_, kvt_.quInsert, k.oznaka, napak, st.napak, memo_, nadaljuj);
       return;
     }
@@ -538,9 +538,9 @@ class Osvezevanje {
       vrstica.close();
       return;
     }
+    st.popr.setText(std::to_string(++popr));
     veziVse(kvt_.quUpdate, k.vezPopravi, ta, kljuci, &vrstica);
     vrstica.close();
-    st.popr.setText(std::to_string(++popr));
     izvediStavek(kvt_, kvt_.quUpdate, k.oznaka, napak, st.napak, memo_, nadaljuj);
   }
 

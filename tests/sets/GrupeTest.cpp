@@ -8,6 +8,8 @@
 
 #include "base/CodePage.h"
 #include "core/KvtState.h"
+#include "db/Query.h"
+#include "dbf/XBase1.h"
 #include "sets/Grupe.h"
 #include "sets/GrupeSkupno.h"
 #include "sets/SetsTestSupport.h"
@@ -173,6 +175,45 @@ class GrupeNaVzorcih : public ::testing::Test {
                      "izvajakvt");
   }
 
+  // Runs statements as OMRA on an alias.
+  void izvedi(const std::string& alias, const std::vector<std::string>& stavki) {
+    db::EmbeddedOptions eo;
+    eo.dataDir = o.data;
+    db::Session s(eo);
+    s.logonUsername = "OMRA";
+    s.logonPassword = kvttest::kOmraPassword;
+    s.logonDatabase = alias;
+    s.setConnected(true);
+    for (const std::string& st : stavki) {
+      db::Query q(s);
+      q.sqlAdd(st);
+      q.execute();
+    }
+    s.commit();
+  }
+
+  // Puts a text into a field of the record of a transfer file whose field `kljuc` is `vrednost`.
+  void popraviPolje(const std::string& datoteka, const std::string& kljuc, const std::string& vrednost,
+                    const std::string& polje, const std::string& besedilo) {
+    dbf::TXBase t;
+    t.setFilename(o.prenos + datoteka);
+    t.Open();
+    bool najden = false;
+    for (; !t.Eof(); t.GotoNext())
+      if (base::cp1250ToUtf8(t.GetFieldByName(kljuc)) == vrednost) {
+        t.PutFieldByName(polje, besedilo);
+        t.Post();
+        najden = true;
+        break;
+      }
+    t.Close();
+    ASSERT_TRUE(najden) << datoteka << " " << vrednost;
+  }
+
+  long long vrsticTeka() {
+    return std::stoll(o.vrstice("TARGET", "select count(*) from ardo_util.ardo_kvt where vrstakvt='GRUPE'"));
+  }
+
   setstest::Okolje o;
   sets::Grupe g;
 };
@@ -264,6 +305,109 @@ TEST_F(GrupeNaVzorcih, RefreshAppliesRulesAndPrunes) {
                                     "KA062NHH \t2\t0\t0\t1"});
   EXPECT_EQ(beri(o.tmp.file("napGrupe.txt")), "Ni storitve S002\r\nNi storitve S002\r\n" + druga);
   EXPECT_EQ(g.izbrisanihPovezav, 0);
+  EXPECT_EQ(trigerji(), "");
+}
+
+TEST_F(GrupeNaVzorcih, BadNumberFieldIsAnErrorOfItsRecord) {
+  pripravi({"###", "G1 STORITVE", "###", "G2"});
+  popraviPolje("xgk60ak0.dbf", "CODE_060", "A3", "TRAJ_060", "abc");
+  // A quantity with a decimal comma is a decimal, not cut to an integer.
+  popraviPolje("xgk62nhc.dbf", "CODE_011", "S001", "KOL1_062", "1,5");
+  osvezi();
+  EXPECT_EQ(o.vrstice("TARGET", "select to_char(kol1_062) from omra.ka062nhc where sifra060=601 and sifra011=11"), "1.5");
+  EXPECT_EQ(g.tabOsveziGrupe.akt.napak.text(), "1");
+  EXPECT_EQ(g.tabOsveziGrupe.akt.novih.text(), "2");  // counted as new, then refused
+  EXPECT_EQ(o.vrstice("TARGET", "select count(*) from omra.ka060ak0 where code_060='A3'"), "0");
+  // The run went on: the later steps read their files.
+  EXPECT_EQ(g.tabOsveziGrupe.nhh.vseh.text(), "2");
+  EXPECT_NE(base::cp1250ToUtf8(beri(o.tmp.file("napGrupe.txt"))).find("AKTIVNOSTI:polje TRAJ_060 ni celo število: 'abc'"),
+            std::string::npos);
+  EXPECT_EQ(trigerji(), "");
+  EXPECT_EQ(zadnjiTek().substr(0, 1), "D");
+  EXPECT_GT(o.kvt->napakeTeka(), 0);
+}
+
+TEST_F(GrupeNaVzorcih, NoAnswerEndsTheLoopsButNotTheClosingSteps) {
+  pripravi({"###", "G1", "###", "G2"});
+  // 14 integer digits do not fit NUMBER(14,4): the database refuses the definition.
+  popraviPolje("xgk55lab.dbf", "CODE_055", "HB", "REFMI055", "99999999999999");
+  o.poveziNa("TARGET");
+  o.kvt->pAutomatika = false;
+  o.ui.answers = {core::mrNo};
+  sets::btOsveziGrupeClick(*o.kvt, g);
+  const auto dialogi = o.ui.texts("dialog");
+  ASSERT_EQ(dialogi.size(), 1u);
+  EXPECT_EQ(dialogi[0].rfind("KA055LAB:ORA-01438", 0), 0u) << dialogi[0];
+  EXPECT_EQ(g.tabOsveziGrupe.lab.napak.text(), "1");
+  EXPECT_EQ(g.tabOsveziGrupe.nhh.vseh.text(), "");  // step 10 read nothing
+  EXPECT_EQ(g.izbrisanihPovezav, 2);                // the pruning still ran
+  EXPECT_EQ(trigerji(), "");
+  EXPECT_EQ(zadnjiTek().substr(0, 1), "D");
+  EXPECT_EQ(o.ui.texts("result").size(), 1u);       // notes: the result window on napGrupe.txt
+}
+
+TEST_F(GrupeNaVzorcih, PrekiniStopsBeforeTheNextRecord) {
+  pripravi({"###", "G1", "###", "G2"});
+  o.poveziNa("TARGET");
+  o.kvt->pAutomatika = true;
+  int klicev = 0;
+  o.ui.onProcessEvents = [&] {
+    if (++klicev == 3) sets::btGrupePrekiniClick(*o.kvt);
+  };
+  sets::btOsveziGrupeClick(*o.kvt, g);
+  EXPECT_TRUE(o.kvt->prekinilUporabnik());
+  EXPECT_EQ(g.tabOsveziGrupe.hc.vseh.text(), "");
+  EXPECT_EQ(trigerji(), "");
+  EXPECT_EQ(zadnjiTek().substr(0, 1), "D");
+}
+
+TEST_F(GrupeNaVzorcih, MissingFileStopsBeforeAnyChange) {
+  pripravi({"###", "G1", "###", "G2"});
+  fs::remove(o.prenos + "xgk62nhh.dbf");
+  o.poveziNa("TARGET");
+  const long long prej = vrsticTeka();
+  o.kvt->pAutomatika = true;
+  sets::btOsveziGrupeClick(*o.kvt, g);
+  EXPECT_NE(o.ui.allText().find("xgk62nhh.dbf ne obstaja"), std::string::npos);
+  EXPECT_EQ(o.vrstice("TARGET", "select desc_061 from omra.ka061grp where code_061='G1'"), "Hematologija (star)");
+  EXPECT_EQ(vrsticTeka(), prej);
+  EXPECT_EQ(trigerji(), "");
+  EXPECT_GT(o.kvt->napakeTeka(), 0);
+  EXPECT_TRUE(o.kvt->skriptaKoncana());
+}
+
+TEST_F(GrupeNaVzorcih, NotConnectedIsAFailure) {
+  pripravi({"G1"});
+  o.poveziNa("TARGET");
+  o.kvt->osOracle.setConnected(false);
+  sets::osveziGrupe(*o.kvt, g, o.kvt->meDyn);
+  EXPECT_TRUE(o.ui.shown("NOT CONNECTED"));
+  EXPECT_GT(o.kvt->napakeTeka(), 0);
+}
+
+TEST_F(GrupeNaVzorcih, TriggersAreNamedInTheInstallationsSchema) {
+  o.poveziNa("TARGET");
+  o.kvt->currUserAsOmra = "DRUGA";
+  core::MemoField memo("memo");
+  sets::izvediDDL(*o.kvt, "ALTER TRIGGER OMRA.BTKA061GRP DISABLE", &memo);
+  ASSERT_EQ(memo.lines().size(), 1u);
+  EXPECT_EQ(memo.lines()[0].rfind("ALTER TRIGGER DRUGA.BTKA061GRP DISABLE", 0), 0u);
+  EXPECT_EQ(trigerji(), "");  // OMRA's own trigger was not touched
+}
+
+TEST_F(GrupeNaVzorcih, PruningKeepsLinksOfUnexportedTypesAndOfInactiveTwins) {
+  // G3 (type A) exports no test links; an inactive twin of G1 has a link the files do not name.
+  izvedi("TARGET", {"insert into omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061) values (63, 'G3', "
+                    "'Ambulanta', 'A', '1')",
+                    "insert into omra.po065hc0 (idpo_065, sifra061, sifra055, ordin065) values (653, 63, 51, 1)",
+                    "insert into omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061) values (69, 'G1', "
+                    "'Stara G1', 'H', '0')",
+                    "insert into omra.po061grp (idpo_061, sifra061, sifra060) values (619, 69, 609)"});
+  pripravi({"###", "G1", "###", "G3"});
+  osvezi();
+  EXPECT_EQ(o.vrstice("TARGET", "select idpo_065 from omra.po065hc0 where sifra061=63"), "653");
+  EXPECT_EQ(o.vrstice("TARGET", "select idpo_061 from omra.po061grp where sifra061=69"), "619");
+  EXPECT_EQ(o.vrstice("TARGET", "select count(*) from omra.po061grp where sifra061=61 and sifra060=609"), "0");
   EXPECT_EQ(trigerji(), "");
 }
 
