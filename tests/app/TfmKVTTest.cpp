@@ -163,11 +163,14 @@ TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
 }
 
 TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
-  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH OBR,PARAM,\r\nPREPARE GRUPE\r\n")});
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH OBR,PARAM,GRUPE023\r\nPREPARE GRUPE\r\n")});
   EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH OBR"));
   EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH PARAM"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
-  EXPECT_EQ(k->napakeTeka(), 3);
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE023"));
+  // PREPARE GRUPE is built: without its transfer files it fails and says which file is missing.
+  EXPECT_FALSE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
+  EXPECT_NE(ui_.allText().find("xgk61grp.dbf ne obstaja"), std::string::npos);
+  EXPECT_EQ(k->napakeTeka(), 4);
   EXPECT_TRUE(k->p_autoPrepare);
 }
 
