@@ -53,17 +53,24 @@ printf '[KVT]\r\nCURR_SAVE_DIR=%s\r\nCURR_DIR_LOG=%s\r\nCURR_SAMO_PREVERJANJE=N\
 # The general tables' structure files and their empty transfer files (as the structure editor saves them)
 # live in the transfer directory, where PREPARE and REFRESH look for them.
 for t in "${general_tables[@]}"; do cp "$root/schema/strukture/$t".* "$transfer"; done
+# The groups set refills ten fixed transfer files it never creates, and reads which groups to carry from
+# its initialisation text.
+"$db" templates "$transfer" >/dev/null
+printf '###\r\nG1 STORITVE\r\n###\r\nG2\r\n' >"$transfer/xg_grupe.str"
 list="$(IFS=,; echo "${general_tables[*]}")"
 
 # Scripts: the first line logs in (XXXXXS stands for the source alias, XXXXXD for the destination).
 printf 'CONNECT OMRA OMRA_SAMPLE XXXXXS\r\n# common code lists, every code list of type S\r\nPREPARE SKS\r\n' >"$demo/prepare.txt"
 printf '# report forms (all active ones) and parameters\r\nPREPARE OBR,PARAM\r\n' >>"$demo/prepare.txt"
 for t in "${general_tables[@]}"; do printf 'PREPARE %s\r\n' "$t" >>"$demo/prepare.txt"; done
-printf 'CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nREFRESH SKS,OBR,PARAM,%s\r\n' "$list" >"$demo/refresh.txt"
+printf '# groups and activities named in xg_grupe.str\r\nPREPARE GRUPE\r\n' >>"$demo/prepare.txt"
+printf 'CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nREFRESH SKS,OBR,PARAM,GRUPE,%s\r\n' "$list" >"$demo/refresh.txt"
 
 counts() {
   local sql="select 'KA000HED' tabela, count(*) vrstic from omra.ka000hed union all select 'KG000SS0', count(*) from omra.kg000ss0"
   for t in KA900REP KA901RAT KA902RPR KA007PAR PR107PAR PR207EXT; do sql="$sql union all select '$t', count(*) from omra.$t"; done
+  sql="$sql union all select 'KA061GRP', count(*) from omra.ka061grp union all select 'KA060AK0', count(*) from omra.ka060ak0"
+  sql="$sql union all select 'PO061GRP', count(*) from omra.po061grp union all select 'KA055HC0', count(*) from omra.ka055hc0"
   for t in "${general_tables[@]}"; do sql="$sql union all select '$t', count(*) from omra.$t"; done
   VELARIS_DB_PASSWORD=OMRA_SAMPLE "$db" --data-dir "$demo/data" --user OMRA --csv sql TARGET "$sql"
 }
@@ -106,6 +113,9 @@ for f in "$transfer"rezultati/*.rez; do
   fromcp1250 "$f" | sed 's/\r$//; s/^/    /'
 done
 [ "$found" = 1 ] || echo "    (none written)"
+
+step "closing table of the groups refresh $demo/napGrupe.txt"
+if [ -f "$demo/napGrupe.txt" ]; then fromcp1250 "$demo/napGrupe.txt" | sed 's/\r$//; s/^/    /'; else echo "    (none written)"; fi
 
 step "run-log rows on TARGET (ARDO_UTIL.ARDO_KVT)"
 VELARIS_DB_PASSWORD=OMRA_SAMPLE "$db" --data-dir "$demo/data" --user OMRA \

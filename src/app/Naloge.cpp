@@ -8,6 +8,7 @@
 #include "sets/Palete.h"
 #include "sets/Obr.h"
 #include "sets/Param.h"
+#include "sets/Grupe.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -68,6 +69,16 @@ void pripraviPARAM(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPripravaParClick(kvt, kvt.param);
 }
 
+void osveziGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmOsveziGrupeClick(kvt, kvt.grupe);
+  sets::btOsveziGrupeClick(kvt, kvt.grupe);
+}
+
+void pripraviGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
+  sets::mmGrupeaktivnostiClick(kvt, kvt.grupe);
+  sets::btPrGrupeClick(kvt, kvt.grupe);
+}
+
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
@@ -82,11 +93,11 @@ void pripraviSplosno(TfmKVT& kvt, const std::string& element, const std::string&
 const std::vector<Naloga>& tabelaNalog() {
   static const std::vector<Naloga> kNaloge = {
       {"SKS", VrstaNaloge::Osvezi, osveziSKS},           {"OBR", VrstaNaloge::Osvezi, osveziOBR},
-      {"PARAM", VrstaNaloge::Osvezi, osveziPARAM},       {"GRUPE", VrstaNaloge::Osvezi, nullptr},
+      {"PARAM", VrstaNaloge::Osvezi, osveziPARAM},       {"GRUPE", VrstaNaloge::Osvezi, osveziGrupe},
       {"GRUPE023", VrstaNaloge::Osvezi, nullptr},        {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
       {"ANALIZEHC", VrstaNaloge::Osvezi, osveziAnalize}, {"", VrstaNaloge::Osvezi, osveziSplosno},
       {"SKS", VrstaNaloge::Pripravi, pripraviSKS},       {"OBR", VrstaNaloge::Pripravi, pripraviOBR},
-      {"GRUPE", VrstaNaloge::Pripravi, nullptr},         {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},
+      {"GRUPE", VrstaNaloge::Pripravi, pripraviGrupe},   {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},
       {"PARAM", VrstaNaloge::Pripravi, pripraviPARAM},   {"", VrstaNaloge::Pripravi, pripraviSplosno},
   };
   return kNaloge;

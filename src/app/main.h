@@ -29,6 +29,7 @@
 #include "sets/Palete.h"
 #include "sets/Obr.h"
 #include "sets/Param.h"
+#include "sets/Grupe.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -76,6 +77,7 @@ class TfmKVT : public core::KvtState {
   sets::Palete palete;              // palettes: tabPrPalete, tabOsvPal
   sets::Obr obr;                    // report forms: tabPripravaObr, tabOsveziOBR
   sets::Param param;                // parameters: tabPripravaParametri, tabOsveziParametri
+  sets::Grupe grupe;                // groups and activities: tabPrGrupe, tabOsveziGrupe
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

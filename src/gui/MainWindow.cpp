@@ -18,8 +18,10 @@
 #include "gui/ParamPages.h"
 #include "gui/SettingsPage.h"
 #include "gui/AnalizePages.h"
+#include "gui/GrupePages.h"
 #include "gui/PaletePages.h"
 #include "gui/SksPages.h"
+#include "sets/Grupe.h"
 #include "sets/Obr.h"
 #include "sets/Param.h"
 #include "sets/Sks.h"
@@ -67,6 +69,8 @@ void MainWindow::buildPages() {
   add(new ObrRefreshPage(kvt_, kvt_.obr, *this, pcKVT_));
   add(new ParamPreparePage(kvt_, kvt_.param, *this, pcKVT_));
   add(new ParamRefreshPage(kvt_, kvt_.param, *this, pcKVT_));
+  add(new GrupePreparePage(kvt_, kvt_.grupe, *this, pcKVT_));
+  add(new GrupeRefreshPage(kvt_, kvt_.grupe, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -117,7 +121,8 @@ void MainWindow::buildMenus() {
   addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
   addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), osveziOBR);
   addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), osveziPARAM);
-  addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"), nullptr);
+  addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"),
+          [&k] { sets::mmOsveziGrupeClick(k, k.grupe); });
   addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete);
   addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize);
   addItem(refresh, "mmOsveziGrupe023", QStringLiteral("Grupe 023"), nullptr);
@@ -144,7 +149,8 @@ void MainWindow::buildMenus() {
   addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
   addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), pripraviOBR);
   addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), pripraviPARAM);
-  addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"), nullptr);
+  addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"),
+          [&k] { sets::mmGrupeaktivnostiClick(k, k.grupe); });
   addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete);
   addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize);
   addItem(prepare, "mmPripraviGrupe023", QStringLiteral("Grupe 023"), nullptr);

@@ -167,11 +167,12 @@ TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
 }
 
 TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
-  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH GRUPE,PALETE,\r\nPREPARE GRUPE\r\n")});
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH PALETE"));
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
-  EXPECT_EQ(k->napakeTeka(), 3);
+  auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH GRUPE023,\r\nPREPARE GRUPE\r\n")});
+  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE023"));
+  // PREPARE GRUPE is built: without its transfer files it fails and says which file is missing.
+  EXPECT_FALSE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
+  EXPECT_NE(ui_.allText().find("xgk61grp.dbf ne obstaja"), std::string::npos);
+  EXPECT_EQ(k->napakeTeka(), 2);
   EXPECT_TRUE(k->p_autoPrepare);
 }
 

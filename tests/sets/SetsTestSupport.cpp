@@ -28,6 +28,7 @@ void Okolje::poveziNa(const std::string& alias) {
   o.workDir = tmp.path();  // the program's working directory (closing files such as napGrupe.txt)
   o.database.dataDir = data;
   o.database.syncEveryCommit = false;
+  o.workDir = tmp.path();  // files the program writes into its working directory
   kvt = std::make_unique<core::KvtState>(ui, o);
   kvt->osOracle.logonUsername = "OMRA";
   kvt->osOracle.logonPassword = testsupport::kOmraPassword;
