@@ -129,9 +129,6 @@ std::string beri(const std::string& pot) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-const char* kDatoteke[] = {"xgk61grp.dbf", "xgk60ak0.dbf", "xgo61grp.dbf", "xgo61spg.dbf", "xgo65hc0.dbf",
-                           "xgo55shc.dbf", "xgk55hc0.dbf", "xgk62nhc.dbf", "xgk55lab.dbf", "xgk62nhh.dbf"};
-
 class GrupeNaVzorcih : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,7 +178,7 @@ class GrupeNaVzorcih : public ::testing::Test {
     eo.dataDir = o.data;
     db::Session s(eo);
     s.logonUsername = "OMRA";
-    s.logonPassword = kvttest::kOmraPassword;
+    s.logonPassword = testsupport::kOmraPassword;
     s.logonDatabase = alias;
     s.setConnected(true);
     for (const std::string& st : stavki) {
