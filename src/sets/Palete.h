@@ -27,6 +27,7 @@
 
 #include "core/Field.h"
 #include "sets/FixedSet.h"
+#include "sets/GrupeSkupno.h"  // tipGrupaStr, one entry of an initialisation text
 
 namespace core {
 class KvtState;
@@ -39,12 +40,6 @@ inline constexpr const char* kTabOsvPal = "tabOsvPal";
 inline constexpr const char* kPaleteInit = "xp_palet.str";
 
 // One entry of an initialisation text (shared with the groups' "xg_grupe.str").
-struct tipGrupaStr {
-  std::string grupa;       // the code
-  bool storitve = false;   // carried with its services
-  std::string aktivnosti;  // cleared; not used by palettes
-};
-
 // The entries of an initialisation text, in order: a line that is exactly "###" (trailing blanks removed)
 // opens an entry; the first other line after it gives the code (the text before its first blank) and
 // STORITVE anywhere in it sets `storitve`; further lines up to the next "###", and lines before the first,

@@ -188,11 +188,11 @@ TEST_F(CliTest, LongLinesAreEchoedCutAndRunWhole) {
 // The summary counts failures, one line each, and the count is the number of lines listed.
 TEST_F(CliTest, SummaryListsEachFailure) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
-                                "REFRESH OBR\r\n")});
+                                "REFRESH GRUPE023\r\n")});
   EXPECT_EQ(o.code, cli::kExitErrors);
   EXPECT_NE(o.err.find("velaris-cli: 2 failure(s):\n"
                        "velaris-cli:   NAPAKA pri izvajanju: insert into no_such_table values (1)\n"
-                       "velaris-cli:   Naloga ni na voljo: REFRESH OBR\n"),
+                       "velaris-cli:   Naloga ni na voljo: REFRESH GRUPE023\n"),
             std::string::npos)
       << o.err;
 }
