@@ -81,9 +81,10 @@ bool KvtState::ustvariRezultat(base::TextFileWriter& rezultat, const std::string
 }
 
 bool KvtState::zapriRezultat(base::TextFileWriter& rezultat) {
-  const bool bilaOdprta = rezultat.isOpen();
+  // A file that was never opened had its failure reported when it was to be created.
+  if (!rezultat.isOpen()) return true;
   const base::Status s = rezultat.close();
-  if (s.ok() || !bilaOdprta) return s.ok() || !bilaOdprta;
+  if (s.ok()) return true;
   ui_.showMessage("Napaka pri pisanju v: " + rezultat.path());
   zabeleziNapako("Napaka pri pisanju v: " + rezultat.path() + " (" + s.message() + ")");
   return false;
