@@ -19,29 +19,22 @@ namespace gui {
 
 namespace {
 
-// A group of the four counters of one table.
-QGroupBox* counterGroup(const QString& title, core::TextField& read, core::TextField& added, core::TextField& changed,
-                        core::TextField& errors, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Števec:"), newCounter(read, box));
-  form->addRow(QStringLiteral("Novih:"), newCounter(added, box));
-  form->addRow(QStringLiteral("Popr : "), newCounter(changed, box));
-  form->addRow(QStringLiteral("Napak:"), newCounter(errors, box));
-  return box;
-}
+// The captions of a table's counters on this page.
+const QStringList kStevci = {QStringLiteral("Števec:"), QStringLiteral("Novih:"), QStringLiteral("Popr : "),
+                             QStringLiteral("Napak:")};
 
 }  // namespace
 
-AnalizePreparePage::AnalizePreparePage(core::KvtState& kvt, sets::AnalizeHC& a, TaskHost& host, QWidget* parent)
+AnalizePreparePage::AnalizePreparePage(core::KvtState& kvt, sets::AnalizeHC& a, TaskHost& host,
+                                       QWidget* parent)
     : QWidget(parent) {
   setObjectName(sets::kTabPrAnaMedHC);
   sets::StranPripravaAHC& p = a.tabPrAnaMedHC;
 
   QLineEdit* filter = newEdit(p.edAHCFilter, this);
   QCheckBox* update = newCheck(p.cbAHCUpdate, QStringLiteral("tudi update"), this);
-  QPushButton* prepare =
-      newButton(p.btAHCPriprava, [&] { host.runTask([&] { sets::btAHCPripravaClick(kvt, a); }); }, this);
+  QPushButton* prepare = newButton(
+      p.btAHCPriprava, [&] { host.runTask([&] { sets::btAHCPripravaClick(kvt, a); }); }, this);
   prepare->setDefault(true);
 
   auto* filterBox = new QVBoxLayout;
@@ -69,19 +62,21 @@ AnalizePreparePage::AnalizePreparePage(core::KvtState& kvt, sets::AnalizeHC& a, 
   setTabOrder(update, prepare);
 }
 
-AnalizeRefreshPage::AnalizeRefreshPage(core::KvtState& kvt, sets::AnalizeHC& a, TaskHost& host, QWidget* parent)
+AnalizeRefreshPage::AnalizeRefreshPage(core::KvtState& kvt, sets::AnalizeHC& a, TaskHost& host,
+                                       QWidget* parent)
     : QWidget(parent) {
   setObjectName(sets::kTabOsveziAnaMedHC);
   sets::StranOsveziAHC& p = a.tabOsveziAnaMedHC;
 
-  QGroupBox* definitions =
-      counterGroup(QStringLiteral("PR908CXR"), p.ed908Vseh, p.ed908Novih, p.ed908Popr, p.ed908Nap, this);
-  QGroupBox* documents =
-      counterGroup(QStringLiteral("I_XML_X03"), p.edXMLVseh, p.edXMLNovih, p.edXMLPopr, p.edXMLNap, this);
+  QGroupBox* definitions = counterGroup(QStringLiteral("PR908CXR"), kStevci,
+                                        {&p.ed908Vseh, &p.ed908Novih, &p.ed908Popr, &p.ed908Nap}, this);
+  QGroupBox* documents = counterGroup(QStringLiteral("I_XML_X03"), kStevci,
+                                      {&p.edXMLVseh, &p.edXMLNovih, &p.edXMLPopr, &p.edXMLNap}, this);
   QCheckBox* checkOnly = newCheck(p.cbAHCTest, QStringLiteral("samo preveri"), this);
-  QPushButton* refresh =
-      newButton(p.btAHCOsvezi, [&] { host.runTask([&] { sets::btAHCOsveziClick(kvt, a); }); }, this);
-  QPushButton* stop = newButton(p.btAHCPrekini, [&kvt] { sets::btAHCPrekiniClick(kvt); }, this);
+  QPushButton* refresh = newButton(
+      p.btAHCOsvezi, [&] { host.runTask([&] { sets::btAHCOsveziClick(kvt, a); }); }, this);
+  QPushButton* stop = newButton(
+      p.btAHCPrekini, [&kvt] { sets::btAHCPrekiniClick(kvt); }, this);
   refresh->setDefault(true);
 
   auto* groups = new QHBoxLayout;

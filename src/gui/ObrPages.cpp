@@ -19,28 +19,21 @@ namespace gui {
 
 namespace {
 
-// A group of the four counters of one table.
-QGroupBox* counterGroup(const QString& title, core::TextField& read, core::TextField& added, core::TextField& changed,
-                        core::TextField& errors, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Števec:"), newCounter(read, box));
-  form->addRow(QStringLiteral("Novih:"), newCounter(added, box));
-  form->addRow(QStringLiteral("Popravljenih:"), newCounter(changed, box));
-  form->addRow(QStringLiteral("Napak:"), newCounter(errors, box));
-  return box;
-}
+// The captions of a table's counters on this page.
+const QStringList kStevci = {QStringLiteral("Števec:"), QStringLiteral("Novih:"),
+                             QStringLiteral("Popravljenih:"), QStringLiteral("Napak:")};
 
 }  // namespace
 
-ObrPreparePage::ObrPreparePage(core::KvtState& kvt, sets::Obr& obr, TaskHost& host, QWidget* parent) : QWidget(parent) {
+ObrPreparePage::ObrPreparePage(core::KvtState& kvt, sets::Obr& obr, TaskHost& host, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(sets::kTabPripravaObr);
   sets::StranPripravaObr& p = obr.tabPripravaObr;
 
   QLineEdit* filter = newEdit(p.edFilterObr, this);
   QCheckBox* update = newCheck(p.cbUpdate, QStringLiteral("tudi update"), this);
-  QPushButton* prepare =
-      newButton(p.btPripraviObr, [&] { host.runTask([&] { sets::btPripraviObrClick(kvt, obr); }); }, this);
+  QPushButton* prepare = newButton(
+      p.btPripraviObr, [&] { host.runTask([&] { sets::btPripraviObrClick(kvt, obr); }); }, this);
   prepare->setDefault(true);
 
   auto* filterBox = new QVBoxLayout;
@@ -73,18 +66,23 @@ ObrPreparePage::ObrPreparePage(core::KvtState& kvt, sets::Obr& obr, TaskHost& ho
   setTabOrder(update, prepare);
 }
 
-ObrRefreshPage::ObrRefreshPage(core::KvtState& kvt, sets::Obr& obr, TaskHost& host, QWidget* parent) : QWidget(parent) {
+ObrRefreshPage::ObrRefreshPage(core::KvtState& kvt, sets::Obr& obr, TaskHost& host, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(sets::kTabOsveziOBR);
   sets::StranOsveziOBR& p = obr.tabOsveziOBR;
 
   QLineEdit* path = newEdit(kvt.edPotOBR, this, true);
-  QGroupBox* t900 = counterGroup(QStringLiteral("tabela 900"), p.edSt900, p.edIns900, p.edUp900, p.edErr900, this);
-  QGroupBox* t901 = counterGroup(QStringLiteral("tabela 901"), p.edSt901, p.edIns901, p.edUp901, p.edErr901, this);
-  QGroupBox* t902 = counterGroup(QStringLiteral("tabela 902"), p.edSt902, p.edIns902, p.edUp902, p.edErr902, this);
+  QGroupBox* t900 = counterGroup(QStringLiteral("tabela 900"), kStevci,
+                                 {&p.edSt900, &p.edIns900, &p.edUp900, &p.edErr900}, this);
+  QGroupBox* t901 = counterGroup(QStringLiteral("tabela 901"), kStevci,
+                                 {&p.edSt901, &p.edIns901, &p.edUp901, &p.edErr901}, this);
+  QGroupBox* t902 = counterGroup(QStringLiteral("tabela 902"), kStevci,
+                                 {&p.edSt902, &p.edIns902, &p.edUp902, &p.edErr902}, this);
   QCheckBox* checkOnly = newCheck(kvt.cbOBRsamoPreverjanje, QStringLiteral("samo preveri"), this);
-  QPushButton* refresh =
-      newButton(p.btOsveziOBR, [&] { host.runTask([&] { sets::btOsveziOBRClick(kvt, obr); }); }, this);
-  QPushButton* stop = newButton(p.btPrekiniObr, [&kvt] { sets::btPrekiniObrClick(kvt); }, this);
+  QPushButton* refresh = newButton(
+      p.btOsveziOBR, [&] { host.runTask([&] { sets::btOsveziOBRClick(kvt, obr); }); }, this);
+  QPushButton* stop = newButton(
+      p.btPrekiniObr, [&kvt] { sets::btPrekiniObrClick(kvt); }, this);
   refresh->setDefault(true);
 
   auto* form = new QFormLayout;

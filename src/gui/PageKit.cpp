@@ -1,6 +1,8 @@
 // Page pieces.
 #include "gui/PageKit.h"
 
+#include <QFormLayout>
+
 #include "gui/Binding.h"
 
 namespace gui {
@@ -23,6 +25,15 @@ QLineEdit* newCounter(core::TextField& field, QWidget* parent) {
   e->setAlignment(Qt::AlignRight);
   e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
   return e;
+}
+
+QGroupBox* counterGroup(const QString& title, const QStringList& captions,
+                        std::initializer_list<core::TextField*> fields, QWidget* parent) {
+  auto* box = new QGroupBox(title, parent);
+  auto* form = new QFormLayout(box);
+  int i = 0;
+  for (core::TextField* f : fields) form->addRow(captions.value(i++), newCounter(*f, box));
+  return box;
 }
 
 QLabel* hint(const QString& text, QWidget* parent) {

@@ -19,16 +19,8 @@ namespace gui {
 
 namespace {
 
-// A group of the three counters of one table (the refresh only adds, so there is no changed counter).
-QGroupBox* counterGroup(const QString& title, core::TextField& read, core::TextField& added, core::TextField& errors,
-                        QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Števec:"), newCounter(read, box));
-  form->addRow(QStringLiteral("Novih:"), newCounter(added, box));
-  form->addRow(QStringLiteral("Napak:"), newCounter(errors, box));
-  return box;
-}
+// The captions of a table's counters on this page.
+const QStringList kStevci = {QStringLiteral("Števec:"), QStringLiteral("Novih:"), QStringLiteral("Napak:")};
 
 }  // namespace
 
@@ -40,8 +32,8 @@ ParamPreparePage::ParamPreparePage(core::KvtState& kvt, sets::Param& par, TaskHo
   QLineEdit* filter007 = newEdit(p.edFilterPar, this);
   QLineEdit* filter107 = newEdit(p.edFIlter107, this);
   QCheckBox* defaults = newCheck(p.cbSamoDef, QStringLiteral("Samo default podatki iz PR107PAR"), this);
-  QPushButton* prepare =
-      newButton(p.btPripravaPar, [&] { host.runTask([&] { sets::btPripravaParClick(kvt, par); }); }, this);
+  QPushButton* prepare = newButton(
+      p.btPripravaPar, [&] { host.runTask([&] { sets::btPripravaParClick(kvt, par); }); }, this);
   prepare->setDefault(true);
 
   auto* filterBox = new QVBoxLayout;
@@ -81,13 +73,17 @@ ParamRefreshPage::ParamRefreshPage(core::KvtState& kvt, sets::Param& par, TaskHo
   setObjectName(sets::kTabOsveziParametri);
   sets::StranOsveziParametri& p = par.tabOsveziParametri;
 
-  QGroupBox* t007 = counterGroup(QStringLiteral("KA007PAR"), p.edSt007, p.edIns007, p.edErr007, this);
-  QGroupBox* t107 = counterGroup(QStringLiteral("PR107PAR"), p.edSt107, p.edIns107, p.edErr107, this);
-  QGroupBox* t207 = counterGroup(QStringLiteral("PR207EXT"), p.edSt207, p.edIns207, p.edErr207, this);
+  QGroupBox* t007 =
+      counterGroup(QStringLiteral("KA007PAR"), kStevci, {&p.edSt007, &p.edIns007, &p.edErr007}, this);
+  QGroupBox* t107 =
+      counterGroup(QStringLiteral("PR107PAR"), kStevci, {&p.edSt107, &p.edIns107, &p.edErr107}, this);
+  QGroupBox* t207 =
+      counterGroup(QStringLiteral("PR207EXT"), kStevci, {&p.edSt207, &p.edIns207, &p.edErr207}, this);
   QCheckBox* checkOnly = newCheck(p.cbOsveziParametri, QStringLiteral("samo preveri"), this);
-  QPushButton* refresh =
-      newButton(p.btOsveziParam, [&] { host.runTask([&] { sets::btOsveziParamClick(kvt, par); }); }, this);
-  QPushButton* stop = newButton(p.btParPrekini, [&kvt] { sets::btParPrekiniClick(kvt); }, this);
+  QPushButton* refresh = newButton(
+      p.btOsveziParam, [&] { host.runTask([&] { sets::btOsveziParamClick(kvt, par); }); }, this);
+  QPushButton* stop = newButton(
+      p.btParPrekini, [&kvt] { sets::btParPrekiniClick(kvt); }, this);
   refresh->setDefault(true);
 
   auto* groups = new QHBoxLayout;

@@ -19,27 +19,20 @@ namespace gui {
 
 namespace {
 
-// A group of the four counters of one table.
-QGroupBox* counterGroup(const QString& title, core::TextField& read, core::TextField& added, core::TextField& changed,
-                        core::TextField& errors, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  auto* form = new QFormLayout(box);
-  form->addRow(QStringLiteral("Števec: "), newCounter(read, box));
-  form->addRow(QStringLiteral("Novih:"), newCounter(added, box));
-  form->addRow(QStringLiteral("Popravkov"), newCounter(changed, box));
-  form->addRow(QStringLiteral("Napak:"), newCounter(errors, box));
-  return box;
-}
+// The captions of a table's counters on this page.
+const QStringList kStevci = {QStringLiteral("Števec: "), QStringLiteral("Novih:"),
+                             QStringLiteral("Popravkov"), QStringLiteral("Napak:")};
 
 }  // namespace
 
-SksPreparePage::SksPreparePage(core::KvtState& kvt, sets::Sks& sks, TaskHost& host, QWidget* parent) : QWidget(parent) {
+SksPreparePage::SksPreparePage(core::KvtState& kvt, sets::Sks& sks, TaskHost& host, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(sets::kTabPripravaSKS);
   sets::StranPripravaSKS& p = sks.tabPripravaSKS;
 
   QLineEdit* filter = newEdit(p.edFilterSKS, this);
-  QPushButton* prepare =
-      newButton(p.btPripravaSKS, [&] { host.runTask([&] { sets::btPripravaSKSClick(kvt, sks); }); }, this);
+  QPushButton* prepare = newButton(
+      p.btPripravaSKS, [&] { host.runTask([&] { sets::btPripravaSKSClick(kvt, sks); }); }, this);
   prepare->setDefault(true);
 
   auto* filterBox = new QVBoxLayout;
@@ -65,20 +58,22 @@ SksPreparePage::SksPreparePage(core::KvtState& kvt, sets::Sks& sks, TaskHost& ho
   setTabOrder(filter, prepare);
 }
 
-SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& host, QWidget* parent) : QWidget(parent) {
+SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& host, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(sets::kTabOsveziSKS);
   sets::StranOsveziSKS& p = sks.tabOsveziSKS;
 
   QLineEdit* path = newEdit(kvt.edPotSKS, this, true);
-  QGroupBox* headers = counterGroup(QStringLiteral("Glave šifrantov"), p.edStGlSKS, p.edInsGlSKS, p.edUpdGlSKS,
-                                    p.edErrGlSKS, this);
-  QGroupBox* values = counterGroup(QStringLiteral("Vrednosti"), p.edStVrSKS, p.edInsVrSKS, p.edUpdVrSKS, p.edErrVrSKS,
-                                   this);
+  QGroupBox* headers = counterGroup(QStringLiteral("Glave šifrantov"), kStevci,
+                                    {&p.edStGlSKS, &p.edInsGlSKS, &p.edUpdGlSKS, &p.edErrGlSKS}, this);
+  QGroupBox* values = counterGroup(QStringLiteral("Vrednosti"), kStevci,
+                                   {&p.edStVrSKS, &p.edInsVrSKS, &p.edUpdVrSKS, &p.edErrVrSKS}, this);
   QCheckBox* checkOnly = newCheck(kvt.cbSKSsamoPreverjanje, QStringLiteral("samo pregled"), this);
   QCheckBox* quiet = newCheck(p.cbBrez, QStringLiteral("brez sporočil"), this);
-  QPushButton* refresh =
-      newButton(p.btOsveziSKS, [&] { host.runTask([&] { sets::btOsveziSKSClick(kvt, sks); }); }, this);
-  QPushButton* stop = newButton(p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, this);
+  QPushButton* refresh = newButton(
+      p.btOsveziSKS, [&] { host.runTask([&] { sets::btOsveziSKSClick(kvt, sks); }); }, this);
+  QPushButton* stop = newButton(
+      p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, this);
   refresh->setDefault(true);
 
   auto* form = new QFormLayout;
