@@ -371,12 +371,17 @@ std::vector<std::string> ZakljucnaTabela::besedilo() const {
   const std::string p(16, ' ');
   std::vector<std::string> out = {"", p + glava, p + std::string(static_cast<std::size_t>(crtic), '-')};
   for (const Vrstica& v : vrstice) {
-    const std::string& napake = v.stevci->edNapake().text();
-    out.push_back(p + v.oznaka + v.locilo + nicCePrazno(v.stevci->edVsi().text()) + "\t" +
-                  nicCePrazno(v.stevci->edNovi().text()) + "\t" + nicCePrazno(v.stevci->edPopravki().text()) +
-                  "\t" + (napakeNicCePrazno ? nicCePrazno(napake) : napake));
+    const std::string& napake = v.napak->text();
+    out.push_back(p + v.oznaka + v.locilo + nicCePrazno(v.vseh->text()) + "\t" + nicCePrazno(v.novih->text()) +
+                  "\t" + nicCePrazno(v.popr->text()) + "\t" + (napakeNicCePrazno ? nicCePrazno(napake) : napake));
   }
   return out;
+}
+
+std::string ZakljucnaTabela::niz() const {
+  std::string t;
+  for (const std::string& v : besedilo()) t += v + kCrLf;
+  return t;
 }
 
 bool shraniZakljucek(core::KvtState& kvt, const std::string& ime, std::string* pot) {
@@ -392,15 +397,16 @@ bool shraniZakljucek(core::KvtState& kvt, const std::string& ime, std::string* p
 }
 
 bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::function<void(db::Query&)>& vezi,
-                  const std::string& oznaka, Stevci& s, core::MemoField& memo, bool& nadaljuj) {
+                  const std::string& oznaka, long long& stevilo, core::TextField& edNapake, core::MemoField& memo,
+                  bool& nadaljuj) {
   try {
-    vezi(q);
+    if (vezi) vezi(q);
     q.execute();
     kvt.osOracle.commit();
     return true;
   } catch (const db::Error& e) {
     const std::string besedilo = oznaka + ":" + e.what();
-    if (!kvt.napakaZapisa(s.edNapake(), s.napake, besedilo, besedilo)) nadaljuj = false;
+    if (!kvt.napakaZapisa(edNapake, stevilo, besedilo, besedilo, true, core::MsgDlgType::mtWarning)) nadaljuj = false;
     memo.add(besedilo);
     return false;
   }

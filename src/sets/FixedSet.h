@@ -303,15 +303,24 @@ std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::st
 // A counter field's text, or "0" when it is empty.
 std::string nicCePrazno(const std::string& besedilo);
 
-// The closing table of counters of the groups-style refreshes (palettes, groups): an empty line; then lines
-// that each begin with 16 blanks: the column header, a line of dashes and one row per table: its label,
-// the separator, and the four counters separated by tabs ("vseh", "novih" and "popr" through nicCePrazno,
-// "napak" too when napakeNicCePrazno).
+// The closing table of counters of the groups-style refreshes (palettes, groups, groups 023), the one writer
+// of that table: an empty line; then lines that each begin with 16 blanks: the column header, a line of
+// dashes and one row per table: its label, the separator, and the four counters separated by tabs ("vseh",
+// "novih" and "popr" through nicCePrazno, "napak" too when napakeNicCePrazno).
 struct ZakljucnaTabela {
   struct Vrstica {
     std::string oznaka;          // "palete  "
     std::string locilo = "\t";   // between the label and the first counter
-    const Stevci* stevci;
+    const core::TextField* vseh;
+    const core::TextField* novih;
+    const core::TextField* popr;
+    const core::TextField* napak;
+
+    Vrstica(std::string oznaka, std::string locilo, const Stevci* s)
+        : Vrstica(std::move(oznaka), std::move(locilo), &s->edVsi(), &s->edNovi(), &s->edPopravki(), &s->edNapake()) {}
+    Vrstica(std::string oznaka, std::string locilo, const core::TextField* vseh, const core::TextField* novih,
+            const core::TextField* popr, const core::TextField* napak)
+        : oznaka(std::move(oznaka)), locilo(std::move(locilo)), vseh(vseh), novih(novih), popr(popr), napak(napak) {}
   };
   std::string glava;             // "tabela  \t\tvseh\tnovih\tpopr\tnapak"
   int crtic = 68;
@@ -319,6 +328,7 @@ struct ZakljucnaTabela {
   std::vector<Vrstica> vrstice;
 
   std::vector<std::string> besedilo() const;  // the lines, the empty first one included
+  std::string niz() const;                    // the same lines as one text, each ended by CR LF
 };
 
 // Saves the lines of meDyn (the notes of a run and its closing table) to `ime` ("napGrupe.txt") in the
@@ -327,11 +337,18 @@ struct ZakljucnaTabela {
 // with its log line. Returns whether it was written; `pot` gets the path written.
 bool shraniZakljucek(core::KvtState& kvt, const std::string& ime, std::string* pot = nullptr);
 
-// izvediStavek of the groups-style refreshes: binds (inside the error handling), executes and commits. A
-// database error is counted on `s`; the text oznaka + ":" + message is asked about (Yes/No, warning; in an
-// unattended run printed instead) and added as a line to `memo`; No clears `nadaljuj`. Returns whether the
-// statement went through.
+// izvediStavek of the groups-style refreshes: binds (inside the error handling; `vezi` may be empty when
+// the statement is bound already), executes and commits. A database error raises the counter `stevilo`
+// shown in `edNapake`; the text oznaka + ":" + message is asked about (Yes/No, warning; in an unattended run
+// printed instead) and added as a line to `memo`; No clears `nadaljuj`. Returns whether the statement went
+// through. The one implementation: the forms below and sets::izvediStavek of GrupeSkupno.h call it.
 bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::function<void(db::Query&)>& vezi,
-                  const std::string& oznaka, Stevci& s, core::MemoField& memo, bool& nadaljuj);
+                  const std::string& oznaka, long long& stevilo, core::TextField& edNapake, core::MemoField& memo,
+                  bool& nadaljuj);
+// The same, counted on `s`.
+inline bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::function<void(db::Query&)>& vezi,
+                         const std::string& oznaka, Stevci& s, core::MemoField& memo, bool& nadaljuj) {
+  return izvediStavek(kvt, q, vezi, oznaka, s.napake, s.edNapake(), memo, nadaljuj);
+}
 
 }  // namespace sets
