@@ -10,6 +10,7 @@
 #include "base/TextFile.h"
 #include "core/KvtState.h"
 #include "core/result.h"
+#include "dbf/XBase1.h"
 
 namespace sets {
 
@@ -88,6 +89,29 @@ bool shraniGrupInit(core::KvtState& kvt, const std::string& pot, const std::vect
   return false;
 }
 
+// ---------------------------------------------------------------------------------------------- transfer files
+
+std::string manjkajocaDatoteka(core::KvtState& kvt, const std::vector<DatotekaGrup>& datoteke) {
+  for (const DatotekaGrup& d : datoteke) {
+    const std::string pot = base::joinPath(kvt.currSaveDir, d.ime);
+    if (!base::fileExists(base::resolveNoCase(pot, &kvt.env()), &kvt.env())) return pot;
+  }
+  return "";
+}
+
+bool odpriDatotekeGrup(core::KvtState& kvt, const std::vector<DatotekaGrup>& datoteke, bool prazni) {
+  for (const DatotekaGrup& d : datoteke) {
+    if (!kvt.odpriDBF(*d.ta, d.ime, "")) return false;
+    if (prazni) d.ta->DBFZap(0);
+    d.ta->GotoBOF();
+  }
+  return true;
+}
+
+void zapriDatotekeGrup(const std::vector<DatotekaGrup>& datoteke) {
+  for (const DatotekaGrup& d : datoteke) core::zapriTiho(*d.ta);
+}
+
 // ---------------------------------------------------------------------------------------------- time stamps
 
 std::string datumZaDBF(const std::string& t) {
@@ -164,20 +188,6 @@ db::Value decimalnoPolje(const std::string& polje, const std::string& besedilo) 
 
 // ---------------------------------------------------------------------------------------------- statements
 
-bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::string& oznaka, long long& stevilo,
-                  core::TextField& edNapake, core::MemoField& memo, bool& nadaljuj) {
-  try {
-    q.execute();
-    kvt.osOracle.commit();
-    return true;
-  } catch (const db::Error& e) {
-    const std::string besedilo = oznaka + ":" + e.what();
-    if (!kvt.napakaZapisa(edNapake, stevilo, besedilo, besedilo, true, core::MsgDlgType::mtWarning)) nadaljuj = false;
-    memo.add(besedilo);
-    return false;
-  }
-}
-
 void izvediDDL(core::KvtState& kvt, const std::string& besedilo, core::MemoField* memo) {
   // The trigger is named in this installation's schema: with several installations in one database the
   // text must not switch another installation's trigger.
@@ -212,15 +222,13 @@ IzklopTrigerja::~IzklopTrigerja() {
 // ---------------------------------------------------------------------------------------------- closing
 
 std::string tabelaZakljucka(const std::vector<VrsticaZakljucka>& vrstice) {
-  const std::string p(16, ' ');
-  std::string t = "\r\n";
-  t += p + "tabela\t" + std::string(13, ' ') + "vseh\tnovih\tpopr\tnapak\r\n";
-  t += p + std::string(94, '-') + "\r\n";
-  for (const VrsticaZakljucka& v : vrstice) {
-    t += p + v.oznaka + (v.dvaTab ? "\t\t" : "\t") + nicCePrazno(v.vseh->text()) + "\t" +
-         nicCePrazno(v.novih->text()) + "\t" + nicCePrazno(v.popr->text()) + "\t" + v.napak->text() + "\r\n";
-  }
-  return t;
+  ZakljucnaTabela t;
+  t.glava = "tabela\t" + std::string(13, ' ') + "vseh\tnovih\tpopr\tnapak";
+  t.crtic = 94;
+  t.napakeNicCePrazno = false;
+  for (const VrsticaZakljucka& v : vrstice)
+    t.vrstice.emplace_back(v.oznaka, v.dvaTab ? "\t\t" : "\t", v.vseh, v.novih, v.popr, v.napak);
+  return t.niz();
 }
 
 std::string vDelovnemDirektoriju(core::KvtState& kvt, const std::string& ime) {

@@ -23,6 +23,9 @@
 namespace core {
 class KvtState;
 }
+namespace dbf {
+class TXBase;
+}
 
 namespace sets {
 
@@ -61,6 +64,22 @@ std::optional<std::vector<std::string>> naloziGrupInit(core::KvtState& kvt, cons
 // Writes the lines (windows-1250, CR LF), replacing the file. False (reported) when it cannot be written.
 bool shraniGrupInit(core::KvtState& kvt, const std::string& pot, const std::vector<std::string>& vrstice);
 
+// ---------------------------------------------------------------------------------------------- transfer files
+
+// A fixed transfer file of a groups-style set and the table object that holds it.
+struct DatotekaGrup {
+  dbf::TXBase* ta;
+  std::string ime;  // "xgk23grp.dbf"
+};
+
+// The first of the files missing in the transfer directory, as a path ("" when all are there): a prepare
+// checks all before it empties any, a refresh before it changes anything.
+std::string manjkajocaDatoteka(core::KvtState& kvt, const std::vector<DatotekaGrup>& datoteke);
+// Opens the files in order (odpriDBF), each emptied when `prazni`, each on its first record. False when one
+// could not be opened (reported by odpriDBF).
+bool odpriDatotekeGrup(core::KvtState& kvt, const std::vector<DatotekaGrup>& datoteke, bool prazni);
+void zapriDatotekeGrup(const std::vector<DatotekaGrup>& datoteke);
+
 // ---------------------------------------------------------------------------------------------- time stamps
 
 // 'DD.MM.YYYY HH24:MI:SS' as the prepare writes it: the time only when not midnight, then without dots.
@@ -91,12 +110,14 @@ db::Value decimalnoPolje(const std::string& polje, const std::string& besedilo);
 
 // ---------------------------------------------------------------------------------------------- statements
 
-// Runs an insert or update that is bound already, and commits. A database error: the counter `stevilo`
-// shown in `edNapake` is raised, label + ":" + the message is noted in `memo` and, in an attended run, asked
-// about (No clears `nadaljuj`); in an unattended run nobody is asked and the message goes to the progress
-// output. Returns whether it went through.
-bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::string& oznaka, long long& stevilo,
-                  core::TextField& edNapake, core::MemoField& memo, bool& nadaljuj);
+// Runs an insert or update that is bound already, and commits (the izvediStavek of sets/FixedSet.h, whose
+// counter is `stevilo` shown in `edNapake`). A database error: the counter is raised, label + ":" + the
+// message is noted in `memo` and, in an attended run, asked about (No clears `nadaljuj`); in an unattended
+// run nobody is asked and the message goes to the progress output. Returns whether it went through.
+inline bool izvediStavek(core::KvtState& kvt, db::Query& q, const std::string& oznaka, long long& stevilo,
+                         core::TextField& edNapake, core::MemoField& memo, bool& nadaljuj) {
+  return izvediStavek(kvt, q, {}, oznaka, stevilo, edNapake, memo, nadaljuj);
+}
 
 // One trigger statement, "ALTER TRIGGER OMRA.<name> DISABLE|ENABLE", in the current installation's schema.
 // A failure is shown (to the progress output in an unattended run) and noted in `memo`; the run goes on.
@@ -127,7 +148,8 @@ struct VrsticaZakljucka {
   bool dvaTab = false;  // "HC-ji      " is followed by two TABs
 };
 
-// The closing table: CR LF; 16 blanks, the column heads; 16 blanks, 94 "-"; a row per table.
+// The closing table: CR LF; 16 blanks, the column heads; 16 blanks, 94 "-"; a row per table ("napak" as
+// the field shows it). Written by ZakljucnaTabela (sets/FixedSet.h) as one text.
 std::string tabelaZakljucka(const std::vector<VrsticaZakljucka>& vrstice);
 
 // Closing steps shared by the groups-style refreshes: `tabela` added to `memo`, the memo saved to `ime`
