@@ -9,6 +9,7 @@
 #include "sets/Obr.h"
 #include "sets/Param.h"
 #include "sets/Grupe.h"
+#include "sets/Grupe023.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -79,6 +80,13 @@ void pripraviGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPrGrupeClick(kvt, kvt.grupe);
 }
 
+// A scripted refresh of groups 023 writes: the page's check-only box is unticked.
+void osveziGrupe023(TfmKVT& kvt, const std::string&, const std::string&) {
+  kvt.grupe023.TabOsvezi023.cb023SamoPreverjanje.setChecked(false);
+  sets::mmGrupe023Click(kvt, kvt.grupe023);
+  sets::btOsvezi023Click(kvt, kvt.grupe023);
+}
+
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
@@ -94,7 +102,7 @@ const std::vector<Naloga>& tabelaNalog() {
   static const std::vector<Naloga> kNaloge = {
       {"SKS", VrstaNaloge::Osvezi, osveziSKS},           {"OBR", VrstaNaloge::Osvezi, osveziOBR},
       {"PARAM", VrstaNaloge::Osvezi, osveziPARAM},       {"GRUPE", VrstaNaloge::Osvezi, osveziGrupe},
-      {"GRUPE023", VrstaNaloge::Osvezi, nullptr},        {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
+      {"GRUPE023", VrstaNaloge::Osvezi, osveziGrupe023},    {"PALETE", VrstaNaloge::Osvezi, osveziPalete},
       {"ANALIZEHC", VrstaNaloge::Osvezi, osveziAnalize}, {"", VrstaNaloge::Osvezi, osveziSplosno},
       {"SKS", VrstaNaloge::Pripravi, pripraviSKS},       {"OBR", VrstaNaloge::Pripravi, pripraviOBR},
       {"GRUPE", VrstaNaloge::Pripravi, pripraviGrupe},   {"PALETE", VrstaNaloge::Pripravi, pripraviPalete},

@@ -30,6 +30,7 @@
 #include "sets/Obr.h"
 #include "sets/Param.h"
 #include "sets/Grupe.h"
+#include "sets/Grupe023.h"
 #include "sets/Sks.h"
 
 namespace app {
@@ -78,6 +79,7 @@ class TfmKVT : public core::KvtState {
   sets::Obr obr;                    // report forms: tabPripravaObr, tabOsveziOBR
   sets::Param param;                // parameters: tabPripravaParametri, tabOsveziParametri
   sets::Grupe grupe;                // groups and activities: tabPrGrupe, tabOsveziGrupe
+  sets::Grupe023 grupe023;          // groups 023: tabPripr023, TabOsvezi023
 
   const connect::TKript& kript() const { return kript_; }
   const connect::DeploymentSecrets& secrets() const { return secrets_; }

@@ -137,6 +137,18 @@ class IzklopTrigerja {
   core::MemoField* memo_;
 };
 
+// A set's "task running" flag, held for the lifetime of the object (a second start is refused meanwhile).
+class ZasedenaNaloga {
+ public:
+  explicit ZasedenaNaloga(bool& tece) : tece_(tece) { tece_ = true; }
+  ~ZasedenaNaloga() { tece_ = false; }
+  ZasedenaNaloga(const ZasedenaNaloga&) = delete;
+  ZasedenaNaloga& operator=(const ZasedenaNaloga&) = delete;
+
+ private:
+  bool& tece_;
+};
+
 // ---------------------------------------------------------------------------------------------- closing
 
 struct VrsticaZakljucka {
