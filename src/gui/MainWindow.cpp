@@ -19,9 +19,11 @@
 #include "gui/SettingsPage.h"
 #include "gui/AnalizePages.h"
 #include "gui/GrupePages.h"
+#include "gui/Grupe023Pages.h"
 #include "gui/PaletePages.h"
 #include "gui/SksPages.h"
 #include "sets/Grupe.h"
+#include "sets/Grupe023.h"
 #include "sets/Obr.h"
 #include "sets/Param.h"
 #include "sets/Sks.h"
@@ -71,6 +73,8 @@ void MainWindow::buildPages() {
   add(new ParamRefreshPage(kvt_, kvt_.param, *this, pcKVT_));
   add(new GrupePreparePage(kvt_, kvt_.grupe, *this, pcKVT_));
   add(new GrupeRefreshPage(kvt_, kvt_.grupe, *this, pcKVT_));
+  add(new Grupe023PreparePage(kvt_, kvt_.grupe023, *this, pcKVT_));
+  add(new Grupe023RefreshPage(kvt_, kvt_.grupe023, *this, pcKVT_));
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
@@ -125,7 +129,7 @@ void MainWindow::buildMenus() {
           [&k] { sets::mmOsveziGrupeClick(k, k.grupe); });
   addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete);
   addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize);
-  addItem(refresh, "mmOsveziGrupe023", QStringLiteral("Grupe 023"), nullptr);
+  addItem(refresh, "mmGrupe023", QStringLiteral("Grupe 023"), [&k] { sets::mmGrupe023Click(k, k.grupe023); });
   // The menu's own action carries the field's name: OmogociMenije opens and closes it.
   bindAction(refresh->menuAction(), k.mmOsvezevanje, [] {});
 
@@ -153,7 +157,8 @@ void MainWindow::buildMenus() {
           [&k] { sets::mmGrupeaktivnostiClick(k, k.grupe); });
   addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete);
   addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize);
-  addItem(prepare, "mmPripraviGrupe023", QStringLiteral("Grupe 023"), nullptr);
+  addItem(prepare, "mmpriprGrupe0231", QStringLiteral("Grupe 023"),
+          [&k] { sets::mmpriprGrupe0231Click(k, k.grupe023); });
   bindAction(prepare->menuAction(), k.mmPriprava, [] {});
 
   QAction* help = menuBar()->addAction(QStringLiteral("Pomoč"));

@@ -1,0 +1,123 @@
+// The pages of groups 023.
+#include "gui/Grupe023Pages.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/KvtState.h"
+#include "gui/Binding.h"
+#include "gui/PageKit.h"
+#include "gui/TaskHost.h"
+#include "sets/Grupe023.h"
+
+namespace gui {
+
+namespace {
+
+// The list editor: the widget's lines go into the field as they are typed, and a list the menu item loaded
+// into the field is shown (without moving the cursor while the person types).
+QPlainTextEdit* newListEditor(core::MemoField& field, QWidget* parent) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setObjectName(qs(field.name()));
+  m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  auto lines = [m] {
+    std::vector<std::string> out;
+    const QString text = m->toPlainText();
+    if (text.isEmpty()) return out;
+    for (const QString& l : text.split(QLatin1Char('\n'))) out.push_back(us(l));
+    return out;
+  };
+  observeField(m, field, [m, &field, lines] {
+    if (lines() != field.lines()) {
+      QStringList l;
+      for (const std::string& s : field.lines()) l << qs(s);
+      m->setPlainText(l.join(QLatin1Char('\n')));
+    }
+    m->setEnabled(field.enabled());
+  });
+  QObject::connect(m, &QPlainTextEdit::textChanged, m, [&field, lines] { field.setLines(lines()); });
+  return m;
+}
+
+}  // namespace
+
+Grupe023PreparePage::Grupe023PreparePage(core::KvtState& kvt, sets::Grupe023& grupe, TaskHost& host,
+                                         QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(sets::kTabPripr023);
+  sets::StranPripr023& p = grupe.tabPripr023;
+
+  QPlainTextEdit* init = newListEditor(p.meGrupInit023, this);
+  QPushButton* prepare =
+      newButton(p.btPripravi023, [&] { host.runTask([&] { sets::btPripravi023Click(kvt, grupe); }); }, this);
+  QPushButton* save =
+      newButton(p.btShrInit023, [&] { host.runTask([&] { sets::btShrInit023Click(kvt, grupe); }); }, this);
+  QPushButton* hidden = newButton(p.btShrani023, [] {}, this);
+  hidden->setVisible(false);
+  prepare->setDefault(true);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(save);
+  buttons->addStretch();
+  buttons->addWidget(prepare);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pageTitle(QStringLiteral("Priprava grup 023"), this));
+  layout->addWidget(hint(QStringLiteral("NASTAVITVE so v datoteki : XG_023.STR"), this));
+  layout->addWidget(init, 1);
+  layout->addLayout(buttons);
+  setTabOrder(init, save);
+  setTabOrder(save, prepare);
+}
+
+Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& grupe, TaskHost& host,
+                                         QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(sets::kTabOsvezi023);
+  sets::StranOsvezi023& p = grupe.TabOsvezi023;
+
+  auto* grid = new QGridLayout;
+  int col = 1;
+  for (const char* glava : {"vseh", "novih", "popravljenih", "napak"})
+    grid->addWidget(new QLabel(QString::fromUtf8(glava), this), 0, col++);
+  const struct {
+    const char* oznaka;
+    sets::StevciGrupe* s;
+  } vrstice[] = {{"KA023GRO", &p.g023}, {"PO011HC0", &p.po011}, {"PO023GRP", &p.po023}};
+  int row = 1;
+  for (const auto& v : vrstice) {
+    grid->addWidget(new QLabel(QString::fromUtf8(v.oznaka), this), row, 0);
+    grid->addWidget(newCounter(v.s->vseh, this), row, 1);
+    grid->addWidget(newCounter(v.s->novih, this), row, 2);
+    grid->addWidget(newCounter(v.s->popr, this), row, 3);
+    grid->addWidget(newCounter(v.s->napak, this), row, 4);
+    ++row;
+  }
+
+  QCheckBox* checkOnly = newCheck(p.cb023SamoPreverjanje, QStringLiteral("samo pregled"), this);
+  QPushButton* refresh =
+      newButton(p.btOsvezi023, [&] { host.runTask([&] { sets::btOsvezi023Click(kvt, grupe); }); }, this);
+  QPushButton* stop = newButton(p.btPrekini023, [&kvt] { sets::btPrekini023Click(kvt); }, this);
+  refresh->setDefault(true);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(checkOnly);
+  buttons->addStretch();
+  buttons->addWidget(refresh);
+  buttons->addWidget(stop);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pageTitle(QStringLiteral("Osveževanje grup 023"), this));
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  layout->addStretch();
+  setTabOrder(checkOnly, refresh);
+  setTabOrder(refresh, stop);
+}
+
+}  // namespace gui
