@@ -185,14 +185,15 @@ TEST_F(CliTest, LongLinesAreEchoedCutAndRunWhole) {
       << o.err.substr(0, 2000);
 }
 
-// The summary counts failures, one line each, and the count is the number of lines listed.
+// The summary counts failures, one line each, and the count is the number of lines listed: a failed
+// statement and a task that stopped on its input (a transfer file that is not there).
 TEST_F(CliTest, SummaryListsEachFailure) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
                                 "REFRESH GRUPE023\r\n")});
   EXPECT_EQ(o.code, cli::kExitErrors);
   EXPECT_NE(o.err.find("velaris-cli: 2 failure(s):\n"
                        "velaris-cli:   NAPAKA pri izvajanju: insert into no_such_table values (1)\n"
-                       "velaris-cli:   Naloga ni na voljo: REFRESH GRUPE023\n"),
+                       "velaris-cli:   Datoteka " + dir_.path() + "/kvt/xgk23grp.dbf ne obstaja\n"),
             std::string::npos)
       << o.err;
 }
