@@ -65,12 +65,16 @@ printf '# report forms (all active ones) and parameters\r\nPREPARE OBR,PARAM\r\n
 for t in "${general_tables[@]}"; do printf 'PREPARE %s\r\n' "$t" >>"$demo/prepare.txt"; done
 printf '# groups and activities named in xg_grupe.str\r\nPREPARE GRUPE\r\n' >>"$demo/prepare.txt"
 printf 'CONNECT OMRA OMRA_SAMPLE XXXXXD\r\nREFRESH SKS,OBR,PARAM,GRUPE,%s\r\n' "$list" >"$demo/refresh.txt"
+# Groups 023 have no scripted prepare (their desktop page prepares them): the refresh reads the three
+# transfer files as they are, here the empty templates, and still writes its closing table.
+printf '# groups 023 from xgk23grp.dbf, xgp11hc0.dbf, xgp23grp.dbf\r\nREFRESH GRUPE023\r\n' >>"$demo/refresh.txt"
 
 counts() {
   local sql="select 'KA000HED' tabela, count(*) vrstic from omra.ka000hed union all select 'KG000SS0', count(*) from omra.kg000ss0"
   for t in KA900REP KA901RAT KA902RPR KA007PAR PR107PAR PR207EXT; do sql="$sql union all select '$t', count(*) from omra.$t"; done
   sql="$sql union all select 'KA061GRP', count(*) from omra.ka061grp union all select 'KA060AK0', count(*) from omra.ka060ak0"
   sql="$sql union all select 'PO061GRP', count(*) from omra.po061grp union all select 'KA055HC0', count(*) from omra.ka055hc0"
+  sql="$sql union all select 'KA023GRP', count(*) from omra.ka023grp"
   for t in "${general_tables[@]}"; do sql="$sql union all select '$t', count(*) from omra.$t"; done
   VELARIS_DB_PASSWORD=OMRA_SAMPLE "$db" --data-dir "$demo/data" --user OMRA --csv sql TARGET "$sql"
 }
@@ -116,6 +120,10 @@ done
 
 step "closing table of the groups refresh $demo/napGrupe.txt"
 if [ -f "$demo/napGrupe.txt" ]; then fromcp1250 "$demo/napGrupe.txt" | sed 's/\r$//; s/^/    /'; else echo "    (none written)"; fi
+
+step "closing table of the groups 023 refresh $demo/napGrupe023.txt"
+if [ -f "$demo/napGrupe023.txt" ]; then fromcp1250 "$demo/napGrupe023.txt" | sed 's/\r$//; s/^/    /'; else echo "    (none written)"; fi
+echo "    (groups 023 are prepared on the desktop page only; the demo's files are the empty templates)"
 
 step "run-log rows on TARGET (ARDO_UTIL.ARDO_KVT)"
 VELARIS_DB_PASSWORD=OMRA_SAMPLE "$db" --data-dir "$demo/data" --user OMRA \
