@@ -166,14 +166,15 @@ TEST_F(TfmKVTTest, FailedConnectInTheScriptIsCountedAndTheScriptGoesOn) {
   EXPECT_EQ(q("SOURCE", "select kdo from omra.scen_t"), "after");
 }
 
-TEST_F(TfmKVTTest, ItemsOfTasksNotBuiltYetAreReportedNotSkipped) {
+TEST_F(TfmKVTTest, ARefreshWithoutItsTransferFilesEndsTheScript) {
   auto k = start({script("s.txt", "CONNECT OMRA OMRA_SAMPLE SOURCE\r\nREFRESH GRUPE023,\r\nPREPARE GRUPE\r\n")});
-  EXPECT_TRUE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE023"));
-  // PREPARE GRUPE is built: without its transfer files it fails and says which file is missing.
-  EXPECT_FALSE(ui_.shown("Naloga ni na voljo: PREPARE GRUPE"));
-  EXPECT_NE(ui_.allText().find("xgk61grp.dbf ne obstaja"), std::string::npos);
-  EXPECT_EQ(k->napakeTeka(), 2);
-  EXPECT_TRUE(k->p_autoPrepare);
+  // REFRESH GRUPE023 runs and says which file is missing; a later line may rely on it, so nothing more runs.
+  EXPECT_FALSE(ui_.shown("Naloga ni na voljo: REFRESH GRUPE023"));
+  EXPECT_NE(ui_.allText().find("xgk23grp.dbf ne obstaja"), std::string::npos);
+  EXPECT_TRUE(k->skriptaKoncana());
+  EXPECT_EQ(ui_.allText().find("xgk61grp.dbf"), std::string::npos);
+  EXPECT_EQ(k->napakeTeka(), 1);
+  EXPECT_FALSE(k->p_autoPrepare);
 }
 
 TEST_F(TfmKVTTest, ReplikacijaSwitchesTheDirectoriesAndLoadsTheLastRefreshes) {

@@ -186,12 +186,12 @@ TEST_F(CliTest, LongLinesAreEchoedCutAndRunWhole) {
 }
 
 // The summary counts failures, one line each, and the count is the number of lines listed: a failed
-// statement and a task that stopped on its input (a transfer file that is not there).
+// statement and a task that stopped on its input (a transfer file that is not there), which ends the script.
 TEST_F(CliTest, SummaryListsEachFailure) {
   const Outcome o = run({script("CONNECT OMRA OMRA_SAMPLE SOURCE\r\nSQL \"insert into no_such_table values (1)\"\r\n"
                                 "REFRESH GRUPE023\r\n")});
   EXPECT_EQ(o.code, cli::kExitErrors);
-  EXPECT_NE(o.err.find("velaris-cli: 2 failure(s):\n"
+  EXPECT_NE(o.err.find("velaris-cli: 2 failure(s); an error ended the script early:\n"
                        "velaris-cli:   NAPAKA pri izvajanju: insert into no_such_table values (1)\n"
                        "velaris-cli:   Datoteka " + dir_.path() + "/kvt/xgk23grp.dbf ne obstaja\n"),
             std::string::npos)
