@@ -43,8 +43,11 @@ void RecordProgress::moved(Watched& w) {
   const long long done = t.empty() ? 0 : std::atoll(t.c_str());
   const long long before = w.last;
   w.last = done;
+  if (done <= 0 || done < before) w.total = 0;  // a new run
   if (done <= 0) return;
-  const long long total = w.table && w.table->Active() ? static_cast<long long>(w.table->RecordCount()) : 0;
+  // The file's count while it is open, kept when the task closes the file before it shows its last count.
+  if (w.table && w.table->Active()) w.total = static_cast<long long>(w.table->RecordCount());
+  const long long total = w.total;
   if (!terminal_) {
     if (done / kPlainEvery > before / kPlainEvery && done >= kPlainEvery)
       err_ << "velaris-cli: " << text(w.label, done, total) << "\n";

@@ -48,6 +48,7 @@ class RecordProgress {
     std::string label;
     int handle;
     long long last = 0;
+    long long total = 0;  // of the current run
   };
   void moved(Watched& w);
 
