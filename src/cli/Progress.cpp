@@ -45,8 +45,9 @@ void RecordProgress::moved(Watched& w) {
   w.last = done;
   if (done <= 0 || done < before) w.total = 0;  // a new run
   if (done <= 0) return;
-  // The file's count while it is open, kept when the task closes the file before it shows its last count.
-  if (w.table && w.table->Active()) w.total = static_cast<long long>(w.table->RecordCount());
+  // The file's count while it is open, kept when the task closes the file before it shows its last count (a
+  // short run shows it only then: the table object still holds the header of the file this run read).
+  if (w.table && (w.table->Active() || w.total == 0)) w.total = static_cast<long long>(w.table->RecordCount());
   const long long total = w.total;
   if (!terminal_) {
     if (done / kPlainEvery > before / kPlainEvery && done >= kPlainEvery)

@@ -66,8 +66,9 @@ void TaskProgress::moved(std::size_t source) {
   }
   const dbf::TXBase* table = sources_[source].second;
   // The total of this run: the file's count while it is open, kept when the task closes the file before it
-  // shows its last count.
-  if (table && table->Active()) totals_[source] = static_cast<long long>(table->RecordCount());
+  // shows its last count. A short run shows its count only at the end, after the file was closed: the table
+  // object still holds the header of the file this run read.
+  if (table && (table->Active() || totals_[source] == 0)) totals_[source] = static_cast<long long>(table->RecordCount());
   const long long total = totals_[source];
   if (total <= 0) {
     // No total: the bar shows that something goes on, the text how much.

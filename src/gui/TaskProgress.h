@@ -8,7 +8,7 @@
 // estimate).
 //
 // Contract: the fields and table objects outlive the widget; reading a table's record count never touches its
-// file (the header is in memory while the table is open).
+// file (the header stays in memory, also after the table is closed).
 #pragma once
 
 #include <QElapsedTimer>
