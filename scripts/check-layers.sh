@@ -5,7 +5,8 @@
 #   - a folder includes "x/..." only when x is the folder itself or one of the layers below it:
 #
 #       gui, cli  ->  app  ->  sets  ->  connect, general  ->  core  ->  dbf, db, view  ->  base
-#       tools     ->  db, dbf, base    (the console writes the transfer-file templates as DBF files)
+#       tools     ->  general, core, db, dbf, view, base    (the console writes the transfer-file templates as
+#                     DBF files, and a structure file's transfer file through general/)
 #
 #     (db/embedded belongs to db; folders on one level do not include each other);
 #   - every folder of src/ is in that table, so a new folder is placed in it before it is used.
@@ -28,7 +29,7 @@ declare -A below=(
   [app]="sets connect general core dbf db view base"
   [gui]="app sets connect general core dbf db view base"
   [cli]="app sets connect general core dbf db view base"
-  [tools]="db dbf base"
+  [tools]="general core dbf db view base"
 )
 
 # Offences known and accepted for now (file -> included folder), printed as notes rather than failures.
@@ -113,7 +114,8 @@ self_test() {
     "SQLite in the engine|0|src/db/embedded/A.cpp|#include <sqlite3.h>"
     "relative path upwards|1|src/base/A.cpp|#include \"../core/KvtState.h\""
     "tools on the database|0|src/tools/A.cpp|#include \"db/Session.h\""
-    "tools on the core|1|src/tools/A.cpp|#include \"core/KvtState.h\""
+    "tools on the general layer|0|src/tools/A.cpp|#include \"general/Struktura.h\""
+    "tools on the sets|1|src/tools/A.cpp|#include \"sets/Sks.h\""
     "unknown folder|1|src/extra/A.cpp|#include \"base/Text.h\""
   )
   local c name want file inc where got out n=0

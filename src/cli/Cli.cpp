@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "base/DateText.h"
 #include "cli/HeadlessUi.h"
+#include "cli/Progress.h"
 
 #ifndef VELARIS_VERSION
 #define VELARIS_VERSION "0.0.0"
@@ -26,6 +27,7 @@ void onSigint(int) {
 
 CliEnvironment processEnvironment() {
   CliEnvironment e;
+  e.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -70,14 +72,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   HeadlessUi ui(err);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   ui.setInterruptHandler([&kvt] { kvt.prekini(); });
+  RecordProgress progress(err, environment.errIsTerminal);
+  ui.setBeforeOutput([&progress] { progress.endLine(); });
+  progress.watch(kvt.splosno.tabOsSplosno.edOsSplStevec, &kvt.taDBF, "Osveževanje splošne tabele");
+  progress.watch(kvt.splosno.tabPrSplosne.edPrStevec, nullptr, "Priprava splošne tabele");
+  progress.watch(kvt.sks.tabOsveziSKS.edStGlSKS, &kvt.taDBF, "Glave šifrantov");
+  progress.watch(kvt.sks.tabOsveziSKS.edStVrSKS, &kvt.taDBF2, "Vrednosti šifrantov");
   try {
     kvt.FormCreate(startup.params);
     kvt.FormActivate();
   } catch (const std::exception& e) {
+    progress.endLine();
     err << "velaris-cli: " << e.what() << "\n";
     return kExitNothingRan;
   }
   if (kvt.tiAutoStartEnabled()) kvt.tiAutoStartTimer();
+  progress.endLine();
   const app::RunOutcome outcome = app::runOutcome(kvt);
   for (const std::string& line : outcome.summary) err << "velaris-cli: " << line << "\n";
   return outcome.exitCode;

@@ -37,6 +37,7 @@ struct CliEnvironment {
   std::string programFile;   // the program's own file: VELARIS.INI is looked for beside it
   std::string programDate;   // the program file's date for the caption, "DD.MM.YYYY"
   base::Env* env = nullptr;  // files and environment variables (nullptr: the process's own)
+  bool errIsTerminal = false;  // the error stream is a terminal: progress as one line rewritten in place
 };
 
 // The environment of the running process (/proc/self/exe and its date).

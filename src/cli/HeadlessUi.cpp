@@ -30,7 +30,7 @@ void HeadlessUi::processEvents() {
   const int now = gInterrupts.load();
   if (now == seenInterrupts_) return;
   seenInterrupts_ = now;
-  err_ << "velaris-cli: interrupted (Prekini); the running task stops and the run ends, a second Ctrl+C ends "
+  out() << "velaris-cli: interrupted (Prekini); the running task stops and the run ends, a second Ctrl+C ends "
           "the program at once\n";
   if (onInterrupt_) onInterrupt_();
 }
@@ -42,16 +42,16 @@ int HeadlessUi::messageDlg(const core::MessageDialog& dialog) {
   if (index < 0) index = dialog.indexOfResult(core::mrOk);
   if (index < 0) index = dialog.defaultButton;
   const int result = dialog.resultOf(index);
-  err_ << dialog.text;
+  out() << dialog.text;
   if (index >= 0) err_ << " [" << bezAmpersand(dialog.buttons[index].caption) << "]";
-  err_ << "\n";
+  out() << "\n";
   return result;
 }
 
-void HeadlessUi::showMessage(const std::string& text) { err_ << text << "\n"; }
+void HeadlessUi::showMessage(const std::string& text) { out() << text << "\n"; }
 
 void HeadlessUi::showResult(core::TfmResult& window) {
-  err_ << window.caption << ": " << window.meResult.lines().size() << " lines (not shown in an unattended run)\n";
+  out() << window.caption << ": " << window.meResult.lines().size() << " lines (not shown in an unattended run)\n";
   window.btIzhodClick();
 }
 
@@ -67,23 +67,23 @@ void HeadlessUi::showLogin(core::LoginDialog& dialog) {
     dialog.btConnectClick();
   }
   if (dialog.closed()) return;
-  err_ << "velaris-cli: login as " << dialog.edUser.text() << "@" << dialog.cbDatabases.text()
+  out() << "velaris-cli: login as " << dialog.edUser.text() << "@" << dialog.cbDatabases.text()
        << " needs a person (no usable password";
   if (!dialog.lastError().empty()) err_ << "; " << dialog.lastError();
-  err_ << "); an unattended run does not wait\n";
+  out() << "); an unattended run does not wait\n";
   dialog.btExitClick();
 }
 
 std::optional<std::string> HeadlessUi::openFileDialog(const core::FileDialogRequest& request) {
-  err_ << "velaris-cli: no file can be chosen in an unattended run (" << request.title << ")\n";
+  out() << "velaris-cli: no file can be chosen in an unattended run (" << request.title << ")\n";
   return std::nullopt;
 }
 
 std::optional<std::string> HeadlessUi::saveFileDialog(const core::FileDialogRequest& request) {
-  err_ << "velaris-cli: no file can be chosen in an unattended run (" << request.title << ")\n";
+  out() << "velaris-cli: no file can be chosen in an unattended run (" << request.title << ")\n";
   return std::nullopt;
 }
 
-void HeadlessUi::progress(const std::string& text) { err_ << "velaris-cli: " << text << "\n"; }
+void HeadlessUi::progress(const std::string& text) { out() << "velaris-cli: " << text << "\n"; }
 
 }  // namespace cli

@@ -24,6 +24,8 @@ class HeadlessUi : public core::Ui {
 
   // What "Prekini" does (sets pKonec); called from processEvents after an interrupt.
   void setInterruptHandler(std::function<void()> handler) { onInterrupt_ = std::move(handler); }
+  // Called before anything is written (the progress line on a terminal is ended first).
+  void setBeforeOutput(std::function<void()> hook) { beforeOutput_ = std::move(hook); }
   // Safe to call from a signal handler: only counts.
   static void interrupt();
   static int interrupts();
@@ -40,8 +42,14 @@ class HeadlessUi : public core::Ui {
   void progress(const std::string& text) override;
 
  private:
+  std::ostream& out() {
+    if (beforeOutput_) beforeOutput_();
+    return err_;
+  }
+
   std::ostream& err_;
   std::function<void()> onInterrupt_;
+  std::function<void()> beforeOutput_;
   int seenInterrupts_ = 0;
 };
 

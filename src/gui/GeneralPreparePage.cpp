@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <string>
 
 #include "core/KvtState.h"
 #include "general/Splosno.h"
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 
 namespace gui {
 
@@ -43,10 +46,22 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
 
   QLineEdit* filter = newEdit(p.edSplosnoFilter, this);
   QLineEdit* counter = newCounter(p.edPrStevec, this);
-  QPushButton* prepare = newButton(p.btPrSplosno, [&] { host.runTask([&] { general::btPrSplosnoClick(kvt, sp); }); }, this);
+  // The file the last prepare wrote: "Pregled DBF" shows it, whatever later tasks do with the shared table.
+  auto prepared = std::make_shared<std::string>();
+  QPushButton* prepare = newButton(
+      p.btPrSplosno,
+      [&kvt, &sp, &host, prepared] {
+        host.runTask([&kvt, &sp, prepared] {
+          general::btPrSplosnoClick(kvt, sp);
+          *prepared = sp.tabele.taDBF.Filename();
+        });
+      },
+      this);
   QPushButton* stop = newButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, this);
-  // The DBF browse window is not built yet: the button shows after a prepare, disabled.
-  QPushButton* browse = newButton(p.btDBFPregled, nullptr, this);
+  // "Pregled DBF" (shown after a prepare): the file just prepared in the browse window.
+  QPushButton* browse = newButton(
+      p.btDBFPregled,
+      [&sp, &host, prepared] { host.browseDbf(prepared->empty() ? sp.tabele.taDBF.Filename() : *prepared); }, this);
   prepare->setDefault(true);
 
   auto* fileRow = new QHBoxLayout;
@@ -76,6 +91,7 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addLayout(form);
+  layout->addWidget(new TaskProgress({{&p.edPrStevec, nullptr}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

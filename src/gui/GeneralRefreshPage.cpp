@@ -16,6 +16,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 
 namespace gui {
 
@@ -85,6 +86,7 @@ GeneralRefreshPage::GeneralRefreshPage(core::KvtState& kvt, general::Splosno& sp
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje splošnih tabel"), this));
   layout->addLayout(form);
   layout->addWidget(table);
+  layout->addWidget(new TaskProgress({{&p.edOsSplStevec, &sp.tabele.taDBF}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

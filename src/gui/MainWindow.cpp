@@ -3,16 +3,23 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 #include "app/main.h"
 #include "general/Splosno.h"
 #include "gui/Binding.h"
+#include "gui/DbfWindow.h"
 #include "gui/GeneralPreparePage.h"
 #include "gui/GeneralRefreshPage.h"
 #include "gui/HelpPage.h"
 #include "gui/IdlePage.h"
+#include "gui/PageKit.h"
 #include "gui/QtUi.h"
 #include "gui/ObrPages.h"
 #include "gui/ParamPages.h"
@@ -22,6 +29,8 @@
 #include "gui/Grupe023Pages.h"
 #include "gui/PaletePages.h"
 #include "gui/SksPages.h"
+#include "gui/StructureEditor.h"
+#include "gui/WindowPlace.h"
 #include "sets/Grupe.h"
 #include "sets/Grupe023.h"
 #include "sets/Obr.h"
@@ -36,6 +45,7 @@ MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent)
   pcKVT_ = new QStackedWidget(this);
   pcKVT_->setObjectName("pcKVT");
   setCentralWidget(pcKVT_);
+  fmDBF_ = new DbfWindow(this);
   buildPages();
   buildMenus();
   observeField(this, kvt_.Caption, [this] { setWindowTitle(qs(kvt_.Caption.text())); });
@@ -45,7 +55,16 @@ MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent)
   tiAutoStart_.setSingleShot(true);
   tiAutoStart_.setInterval(500);
   connect(&tiAutoStart_, &QTimer::timeout, this, [this] { autoStart(); });
-  resize(820, 560);
+  statusBar()->setObjectName("sbKVT");
+  // The window's place from the last run, made to fit the screen; else the first size, fitted.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
+  if (const auto place = loadWindowPlace(kvt_.iniPath())) {
+    setGeometry(fitPlace(place->geometry, available));
+    if (place->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    resize(fitToScreen(kFirstSize, available.size()));
+  }
 }
 
 MainWindow::~MainWindow() { ui_.setWindow(nullptr, {}); }
@@ -77,11 +96,22 @@ void MainWindow::buildPages() {
   add(new Grupe023RefreshPage(kvt_, kvt_.grupe023, *this, pcKVT_));
 }
 
-QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
+QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run,
+                             const char* page) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
   if (run) {
-    connect(a, &QAction::triggered, this, [this, run] { runTask(run); });
+    const std::string pageName = page ? page : "";
+    connect(a, &QAction::triggered, this, [this, run, pageName, caption] {
+      // While a task runs, an item of a task only shows its page: its handler would reuse the statements of
+      // the task in work (and a second task could not start anyway).
+      if (busy_) {
+        if (!pageName.empty()) kvt_.showPage(pageName);
+        else statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
+        return;
+      }
+      runNamedTask(caption, run);
+    });
   } else {
     a->setEnabled(false);
     a->setToolTip(notAvailableText());
@@ -111,25 +141,36 @@ void MainWindow::buildMenus() {
   login->menuAction()->setObjectName("mmPrijavaNastavitev");
   connect(login, &QMenu::aboutToShow, this, idle);
   addItem(login, "mmPrijava", QStringLiteral("Prijava"), [&k] { k.PokaziPrijavo(); });
-  addItem(login, "mmNastavitev", QStringLiteral("Nastavitev"), [&k] { k.showPage(app::TfmKVT::kTabNastavi); });
+  addItem(login, "mmNastavitev", QStringLiteral("Nastavitev"), [&k] { k.showPage(app::TfmKVT::kTabNastavi); },
+          app::TfmKVT::kTabNastavi);
   QAction* largeRB = login->addAction(QString());
   largeRB->setCheckable(true);
   largeRB->setText(qs(k.mmActivateLargeRB.caption()));
-  bindAction(largeRB, k.mmActivateLargeRB, [this, &k] { runTask([&k] { k.mmActivateLargeRBClick(); }); });
+  bindAction(largeRB, k.mmActivateLargeRB, [this, &k, largeRB] {
+    if (busy_) {
+      // The item is a task of its own; its check mark stays as the core has it.
+      largeRB->setChecked(k.mmActivateLargeRB.checked());
+      statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
+      return;
+    }
+    runNamedTask(largeRB->text(), [&k] { k.mmActivateLargeRBClick(); });
+  });
 
   QMenu* refresh = menuBar()->addMenu(QStringLiteral("Osveževanje"));
   refresh->setToolTipsVisible(true);
   connect(refresh, &QMenu::aboutToShow, this, idle);
   auto osvSplosne = [&k, sp] { general::mmOsvSplosneClick(k, *sp); };
-  addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne);
-  addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS);
-  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), osveziOBR);
-  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), osveziPARAM);
+  addItem(refresh, "mmOsvSplosne", QStringLiteral("Splošne tabele"), osvSplosne, general::kTabOsSplosno);
+  addItem(refresh, "mmOsveziSKS", QStringLiteral("Skupni šifranti"), osveziSKS, sets::kTabOsveziSKS);
+  addItem(refresh, "mmOsveziOBR", QStringLiteral("Obrazci"), osveziOBR, sets::kTabOsveziOBR);
+  addItem(refresh, "mmOsveziPARAM", QStringLiteral("Parametri"), osveziPARAM, sets::kTabOsveziParametri);
   addItem(refresh, "mmOsveziGrupe", QStringLiteral("Grupe,Aktivnosti"),
-          [&k] { sets::mmOsveziGrupeClick(k, k.grupe); });
-  addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete);
-  addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize);
-  addItem(refresh, "mmGrupe023", QStringLiteral("Grupe 023"), [&k] { sets::mmGrupe023Click(k, k.grupe023); });
+          [&k] { sets::mmOsveziGrupeClick(k, k.grupe); }, sets::kTabOsveziGrupe);
+  addItem(refresh, "mmOsveziPalete", QStringLiteral("Palete"), osveziPalete, sets::kTabOsvPal);
+  addItem(refresh, "mmAnalizemedpodatkovOsv", QStringLiteral("Analize med.podatkov"), osveziAnalize,
+          sets::kTabOsveziAnaMedHC);
+  addItem(refresh, "mmGrupe023", QStringLiteral("Grupe 023"), [&k] { sets::mmGrupe023Click(k, k.grupe023); },
+          sets::kTabOsvezi023);
   // The menu's own action carries the field's name: OmogociMenije opens and closes it.
   bindAction(refresh->menuAction(), k.mmOsvezevanje, [] {});
 
@@ -144,28 +185,29 @@ void MainWindow::buildMenus() {
     sp->tabPrSplosne.cbDetail.setChecked(true);
     general::mmPriprSplosnoClick(k, *sp);
   };
-  addItem(prepare, "mmPriprSplosno", QStringLiteral("Splošne tabele"), priprSplosno);
-  addItem(prepare, "mmPriprMD", QStringLiteral("Master/Detail tabele"), priprMD)->setVisible(false);
+  addItem(prepare, "mmPriprSplosno", QStringLiteral("Splošne tabele"), priprSplosno, general::kTabPrSplosne);
+  addItem(prepare, "mmPriprMD", QStringLiteral("Master/Detail tabele"), priprMD, general::kTabPrSplosne)->setVisible(false);
   prepare->addSeparator();
-  addItem(prepare, "mmNastavi", QStringLiteral("Kreiranje strukture za splošne tabele"), nullptr);
-  addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"), nullptr);
+  addItem(prepare, "mmNastavi", QStringLiteral("Kreiranje strukture za splošne tabele"),
+          [this, &k, sp] { showStructureEditor(this, k, *sp, false); });
+  addItem(prepare, "mmNastMast", QStringLiteral("Kreiranje Master/Detail strukture"),
+          [this, &k, sp] { showStructureEditor(this, k, *sp, true); });
   prepare->addSeparator();
-  addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS);
-  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), pripraviOBR);
-  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), pripraviPARAM);
+  addItem(prepare, "mmPripraviSKS", QStringLiteral("Skupni šifranti"), pripraviSKS, sets::kTabPripravaSKS);
+  addItem(prepare, "mmPripraviOBR", QStringLiteral("Obrazci"), pripraviOBR, sets::kTabPripravaObr);
+  addItem(prepare, "mmPripraviPARAM", QStringLiteral("Parametri"), pripraviPARAM, sets::kTabPripravaParametri);
   addItem(prepare, "mmPripraviGrupe", QStringLiteral("Grupe,aktivnosti"),
-          [&k] { sets::mmGrupeaktivnostiClick(k, k.grupe); });
-  addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete);
-  addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize);
+          [&k] { sets::mmGrupeaktivnostiClick(k, k.grupe); }, sets::kTabPrGrupe);
+  addItem(prepare, "mmPrPalete", QStringLiteral("Palete"), pripraviPalete, sets::kTabPrPalete);
+  addItem(prepare, "AnalizemedpodatkovPrip", QStringLiteral("Analize med.podatkov"), pripraviAnalize,
+          sets::kTabPrAnaMedHC);
   addItem(prepare, "mmpriprGrupe0231", QStringLiteral("Grupe 023"),
-          [&k] { sets::mmpriprGrupe0231Click(k, k.grupe023); });
+          [&k] { sets::mmpriprGrupe0231Click(k, k.grupe023); }, sets::kTabPripr023);
   bindAction(prepare->menuAction(), k.mmPriprava, [] {});
 
   QAction* help = menuBar()->addAction(QStringLiteral("Pomoč"));
   help->setObjectName("mmPomoc");
-  connect(help, &QAction::triggered, this, [this] {
-    if (!busy_) kvt_.showPage(app::TfmKVT::kTabHelp);
-  });
+  connect(help, &QAction::triggered, this, [this] { kvt_.showPage(app::TfmKVT::kTabHelp); });
   QAction* konec = menuBar()->addAction(QStringLiteral("Konec"));
   konec->setObjectName("mmKonec");
   connect(konec, &QAction::triggered, this, [this] { close(); });
@@ -186,18 +228,37 @@ void MainWindow::showPage(const std::string& name) {
 
 QWidget* MainWindow::currentPage() const { return pcKVT_->currentWidget(); }
 
-void MainWindow::runTask(const std::function<void()>& task) {
-  if (busy_) return;
+void MainWindow::runTask(const std::function<void()>& task) { runNamedTask(pageTaskName(currentPage()), task); }
+
+void MainWindow::runNamedTask(const QString& name, const std::function<void()>& task) {
+  // One task at a time: tasks share the core's statements and DBF tables. The menus stay open (their items
+  // only show pages meanwhile, "Konec" stops the task and closes); each page's own button is disabled by
+  // its task while it runs.
+  if (busy_) {
+    statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
+    return;
+  }
   busy_ = true;
-  menuBar()->setEnabled(false);
+  runningName_ = name;
+  statusBar()->showMessage(QStringLiteral("V teku: ") + name);
   try {
     task();
   } catch (const std::exception& e) {
     ui_.showMessage(e.what());
   }
-  menuBar()->setEnabled(true);
   busy_ = false;
+  runningName_.clear();
+  statusBar()->clearMessage();
   closeIfDone();
+}
+
+void MainWindow::browseDbf(const std::string& path) { fmDBF_->browse(path); }
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys a page's widgets leave alone arrive here: Enter presses the page's default button, Esc its
+  // "Prekini" button.
+  if (pageKey(currentPage(), event)) return;
+  QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -235,6 +296,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (!kvt_.zaprto()) kvt_.mmKonecClick();
+  saveWindowPlace(kvt_.iniPath(), {normalGeometry().isValid() ? normalGeometry() : geometry(), isMaximized()});
   event->accept();
 }
 

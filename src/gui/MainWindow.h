@@ -5,8 +5,13 @@
 // The window drives the core as an event loop should: FormActivate once it is first shown (directories, the
 // script's first line, the login dialog), then, when the core enables it, the auto-start timer (500 ms, one
 // shot) that runs the script; the window closes itself when the core says it has closed (a failed first
-// login, the end of a script, "Konec"). One task runs at a time: while it runs the menus are closed and a close
-// request only asks the task to stop ("Prekini"), then closes the window once it has stopped.
+// login, the end of a script, "Konec"). One task runs at a time (tasks share the core's statements): while it
+// runs the menus stay usable, but an item of a task only shows its page and a second task does not start; the
+// status bar names the task in work; a close request ("Konec", the close box) asks the task to stop
+// ("Prekini"), then closes the window once it has stopped. The menus' enabled state is the core's alone
+// (OmogociMenije), never changed by running a task.
+//
+// Keys: Enter presses the shown page's default button (also from an edit), Esc its "Prekini" button.
 //
 // Contract: the TfmKVT, the Ui and the page models outlive the window. Menu items whose task is not built yet
 // are disabled with the tooltip "Ni še na voljo".
@@ -16,6 +21,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QSize>
 #include <QTimer>
 
 #include "gui/TaskHost.h"
@@ -36,6 +42,7 @@ struct Sks;
 
 namespace gui {
 
+class DbfWindow;
 class QtUi;
 
 class MainWindow : public QMainWindow, public TaskHost {
@@ -43,22 +50,36 @@ class MainWindow : public QMainWindow, public TaskHost {
   MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent = nullptr);
   ~MainWindow() override;
 
+  // Runs a task named after the page shown (its title).
   void runTask(const std::function<void()>& task) override;
+  // Runs a task with that name in the status bar.
+  void runNamedTask(const QString& name, const std::function<void()>& task);
+  void browseDbf(const std::string& path) override;
+  // The one DBF browse window, created with the main window and reused for every opening.
+  DbfWindow* dbfWindow() const { return fmDBF_; }
   // Shows the page of that name (an unknown page shows the idle page).
   void showPage(const std::string& name);
   QWidget* currentPage() const;
   // The menu item of that object name (mmOsveziSKS ...), nullptr when there is none.
   QAction* menuItem(const QString& name) const;
   bool taskRunning() const { return busy_; }
+  // The name of the running task ("" when none).
+  QString runningTask() const { return runningName_; }
+
+  // The first size of the window before the settings give one.
+  static constexpr QSize kFirstSize{820, 560};
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildPages();
   void buildMenus();
-  QAction* addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run);
+  // A menu item; `page` is the page its handler shows (shown alone while another task runs).
+  QAction* addItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run,
+                   const char* page = nullptr);
   void firstActivation();
   void autoStart();
   void closeIfDone();
@@ -71,6 +92,8 @@ class MainWindow : public QMainWindow, public TaskHost {
   bool activated_ = false;
   bool busy_ = false;
   bool closeAfterTask_ = false;
+  QString runningName_;
+  DbfWindow* fmDBF_ = nullptr;
 };
 
 }  // namespace gui

@@ -45,7 +45,7 @@ QStyle::StandardPixmap iconOf(core::MsgDlgType type) {
 }  // namespace
 
 MessageForm::MessageForm(const core::MessageDialog& model, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, kWindowFlags),
       model_(model) {
   setObjectName("MessageForm");
   setWindowTitle(qs(model_.caption));

@@ -1,7 +1,7 @@
 // TMessageForm: the system's message dialog drawn from its model (core/ADialogs.h): the type's icon, the text
 // wrapped within half the screen's width, the buttons in their order with their captions, the default button
-// (Enter) and the button Esc presses. Always on top of other windows, sizeable, centred on the screen, with the
-// application's title as caption.
+// (Enter) and the button Esc presses. A tool window (the narrow title bar) always on top of other windows,
+// sizeable, centred on the screen, with the application's title as caption.
 //
 // Contract: run() shows the dialog modally and returns the result of the pressed button (mrYes, mrNo ...).
 // Esc and the window's close box press the model's cancel button; without one they do nothing. The help button
@@ -21,6 +21,9 @@ namespace gui {
 class MessageForm : public QDialog {
  public:
   MessageForm(const core::MessageDialog& model, QWidget* parent = nullptr);
+
+  static constexpr Qt::WindowFlags kWindowFlags =
+      Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
   void setHelpAction(std::function<void()> help) { help_ = std::move(help); }
   int run();

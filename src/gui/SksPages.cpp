@@ -13,6 +13,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Sks.h"
 
 namespace gui {
@@ -96,6 +97,7 @@ SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& ho
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje skupnih šifrantov :"), this));
   layout->addLayout(form);
   layout->addLayout(groups);
+  layout->addWidget(new TaskProgress({{&p.edStGlSKS, &kvt.taDBF}, {&p.edStVrSKS, &kvt.taDBF2}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

@@ -1,8 +1,9 @@
-// What a page needs from the main window to run a task: one task at a time, with the menus closed while it
-// runs (a task lets events through so that "Prekini" works, and nothing else may start meanwhile).
+// What a page needs from the main window: running a task, one at a time (a task lets events through so that
+// "Prekini" and the menus work, but no second task may start meanwhile), and the DBF browse window.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace gui {
 
@@ -11,6 +12,8 @@ class TaskHost {
   virtual ~TaskHost() = default;
   // Runs `task` unless another one is running; an exception that escapes it is shown, never lost.
   virtual void runTask(const std::function<void()>& task) = 0;
+  // Shows the DBF file `path` in the browse window (modal; the file is closed again when it is left).
+  virtual void browseDbf(const std::string& path) = 0;
 };
 
 }  // namespace gui

@@ -9,6 +9,7 @@
 
 #include "app/main.h"
 #include "gui/MainWindow.h"
+#include "gui/QtTranslations.h"
 #include "gui/QtUi.h"
 #include "gui/Startup.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // Qt takes its own options (-platform ...) out of the arguments; the rest are ours.
   QApplication application(argc, argv);
   application.setApplicationName("velaris");
+  gui::loadQtTranslations(application, QStringLiteral("sl"), gui::qtTranslationsDir());
   app::Startup startup = app::parseStartup(gui::startupRequest({argv + 1, argv + argc}, program));
   if (startup.action == app::Startup::Action::Print) {  // --help after Qt's own options
     std::cout << startup.text;

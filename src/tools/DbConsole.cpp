@@ -16,6 +16,7 @@
 #include "tools/ResultPrinter.h"
 #include "tools/SchemaMap.h"
 #include "tools/ScriptFile.h"
+#include "tools/TransferFile.h"
 #include "tools/TransferTemplates.h"
 
 namespace velaris::tools {
@@ -34,6 +35,10 @@ Commands:
   sql <alias> <statement>        run one statement or PL/SQL block as --user
   aliases                        list the databases of the data directory
   templates <directory>          create the sixteen fixed transfer files (xgk61grp.dbf ...) there
+  transfer-file <alias> <file.str> [directory]
+                                 create the empty transfer file (<table>.DBF) a structure file (.str or
+                                 .mst) describes, its columns checked against the dictionary of <alias>
+                                 as --user; beside the structure file unless a directory is given
 
 Options:
   --user <name>                  the user to log on as (default SYSTEM)
@@ -149,6 +154,7 @@ class Console {
     if (o_.command == "sql") return runOne();
     if (o_.command == "aliases") return listAliases();
     if (o_.command == "templates") return templates();
+    if (o_.command == "transfer-file") return transferFile();
     throw UsageError("unknown command " + o_.command);
   }
 
@@ -194,6 +200,19 @@ class Console {
   int templates() {
     need(1, "a directory");
     return createTransferTemplates(o_.positional[0], out_, err_) ? kExitOk : kExitNothingRan;
+  }
+
+  int transferFile() {
+    need(2, "an alias and a structure file");
+    if (o_.positional.size() > 3) throw UsageError("transfer-file takes an alias, a structure file and a directory");
+    TransferFileRequest r;
+    r.dataDir = dataDir();
+    r.alias = o_.positional[0];
+    r.user = o_.user;
+    r.password = password();
+    r.structureFile = o_.positional[1];
+    if (o_.positional.size() > 2) r.outputDir = o_.positional[2];
+    return writeTransferFile(r, out_, err_);
   }
 
   bool connect(const std::string& alias) {

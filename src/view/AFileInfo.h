@@ -38,10 +38,11 @@ class TAFileInfo {
   const base::DateTime& aiFileDate() const { return fileDate_; }
   std::string aiFileDateString() const;  // "DD.MM.YYYY"
   std::string aiFileTimeString() const;  // "HH:MM:SS"
-  // Parts of the file version "version.release.build[...]": a part that is missing or not a number is 0.
-  int aiVersion() const { return versionPart(0); }
-  int aiRelease() const { return versionPart(1); }
-  int aiBuild() const { return versionPart(2); }
+  // The file version a.b.c.d split: aiVersion "a.b", aiRelease c, aiBuild d. A part that is missing or not a
+  // number counts as 0 ("7" gives "7.0", 0, 0; a file without version information "0.0", 0, 0).
+  std::string aiVersion() const { return std::to_string(versionPart(0)) + "." + std::to_string(versionPart(1)); }
+  int aiRelease() const { return versionPart(2); }
+  int aiBuild() const { return versionPart(3); }
 
  private:
   int versionPart(int index) const;

@@ -76,7 +76,7 @@ std::string translationText(unsigned language, unsigned codePage) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%x", language * 65536u + codePage);
   std::string s = buf;
-  if (s.size() < 8) s = "0" + s;
+  if (s.size() < 8) s.insert(0, 8 - s.size(), '0');
   return s;
 }
 

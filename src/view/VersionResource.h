@@ -38,7 +38,7 @@ std::optional<VersionResource> findVersionResource(std::string_view bytes);
 std::string encodeVersionResource(unsigned language, unsigned codePage,
                                   const std::vector<std::pair<std::string, std::string>>& entries);
 
-// language * 65536 + codePage in lower-case hexadecimal; one "0" in front when shorter than 8 characters.
+// language * 65536 + codePage in lower-case hexadecimal, padded with zeros in front to 8 digits.
 std::string translationText(unsigned language, unsigned codePage);
 
 }  // namespace view

@@ -237,13 +237,13 @@ void GuiTest::prekiniStopsARefreshOfManyRecords() {
   // time the refresh lets events through).
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   auto* stop = child<QPushButton>(page, "btOsvPrekini");
-  bool pressed = false, stopWasEnabled = false, menusClosedDuringRun = false;
+  bool pressed = false, stopWasEnabled = false, menusOpenDuringRun = false;
   QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
     if (pressed || text.toInt() < 200) return;
     pressed = true;
     QTimer::singleShot(0, stop, [&] {
       stopWasEnabled = stop->isEnabled();
-      menusClosedDuringRun = !site.window->menuBar()->isEnabled();
+      menusOpenDuringRun = site.window->menuBar()->isEnabled();
       QTest::mouseClick(stop, Qt::LeftButton);
     });
   });
@@ -255,7 +255,7 @@ void GuiTest::prekiniStopsARefreshOfManyRecords() {
 
   QVERIFY(pressed);
   QVERIFY(stopWasEnabled);
-  QVERIFY(menusClosedDuringRun);
+  QVERIFY(menusOpenDuringRun);
   const int read = counter->text().toInt();
   QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
   // What the page says was added is what the table holds: the run stopped cleanly between records.

@@ -15,8 +15,11 @@
 #include "connect/connOn.h"
 #include "core/ADialogs.h"
 #include "db/Query.h"
+#include "general/Nastavi.h"
 #include "gui/ConnectDialog.h"
+#include "gui/DbfWindow.h"
 #include "gui/MessageForm.h"
+#include "gui/StructureEditor.h"
 
 using namespace guitest;
 
@@ -125,6 +128,48 @@ int main(int argc, char** argv) {
 
   site.kvt->showPage(app::TfmKVT::kTabNastavi);
   ok &= save(site.window.get(), dir, "settings.png");
+
+  // The DBF browse window on the departments' transfer file.
+  {
+    gui::DbfWindow* browse = site.window->dbfWindow();
+    ok &= browse->open(site.prenos + "KR031ORG.DBF");
+    browse->setModal(false);
+    browse->show();
+    ok &= QTest::qWaitForWindowExposed(browse);
+    browse->goToRow(2);
+    ok &= save(browse, dir, "dbf-browse.png");
+    browse->hide();
+    browse->closeFile();
+  }
+
+  // The structure editor on the departments' table, then the file it composed.
+  {
+    general::TfmNastavi model(*site.kvt, site.kvt->splosno);
+    model.FormCreate();
+    model.cbUpor.setText("OMRA");
+    model.cbUporExit();
+    model.cbTabeleEnter();
+    model.cbTabele.setText("KR031ORG");
+    model.cbTabeleChange();
+    gui::StructureEditor editor(model, &model, site.window.get());
+    editor.setModal(false);
+    editor.show();
+    ok &= QTest::qWaitForWindowExposed(&editor);
+    ok &= save(&editor, dir, "structure-editor.png");
+    model.btPripraviClick();
+    ok &= save(&editor, dir, "structure-editor-file.png");
+    editor.hide();
+  }
+
+  // Every other page as it opens.
+  site.window->menuItem("mmPriprSplosno")->trigger();
+  ok &= save(site.window.get(), dir, "page-tabPrSplosne.png");
+  for (const char* name : {"tabPripravaSKS", "tabPripravaObr", "tabOsveziOBR", "tabPripravaParametri",
+                           "tabOsveziParametri", "tabPrGrupe", "tabOsveziGrupe", "tabPrPalete", "tabOsvPal",
+                           "tabPrAnaMedHC", "tabOsveziAnaMedHC", "tabHelp"}) {
+    site.kvt->showPage(name);
+    ok &= save(site.window.get(), dir, (std::string("page-") + name + ".png").c_str());
+  }
 
   // The message dialog with the closing question of a refresh.
   {

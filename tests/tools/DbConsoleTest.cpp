@@ -1,6 +1,6 @@
 // velaris-db in-process: creating databases, running scripts and statements, printing results, and the
 // failures a person meets (missing file, failing statement, wrong password, unknown alias, an existing
-// database), each with a clear message and a non-zero exit code.
+// database), each with a clear message and a non-zero exit code; the transfer file of a structure file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -222,6 +222,63 @@ TEST_F(DbConsoleTest, TemplatesAreCreatedAsTheLayoutSays) {
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], std::string(t.fieldLines[i]) + ",0") << path;
     EXPECT_EQ(table.RecordCount(), 0u);
     table.setActive(false);
+  }
+}
+
+std::vector<std::string> dbfFields(const std::string& path) {
+  dbf::TXBase table;
+  table.setFilename(path);
+  table.setActive(true);
+  std::vector<std::string> lines;
+  table.DBFExtractStruct(&lines, false);
+  EXPECT_EQ(table.RecordCount(), 0u) << path;
+  table.setActive(false);
+  return lines;
+}
+
+TEST_F(DbConsoleTest, TransferFileOfAStructureFile) {
+  createDemo();
+  const std::string body = "STRUKTURA\r\nCODE,,VARCHAR2,10,,,,\r\nOPIS,U,VARCHAR2,30,,,,\r\nN,U,INTEGER,5,0,,,\r\n";
+  const std::string str = write("t.str", "TABELA=OMRA.T\r\nKLJUC=CODE VARCHAR2\r\n" + body);
+  const std::string mst = write("tm.mst", "TABELA=OMRA.T\r\n" + body);
+  const std::string missingColumn =
+      write("bad.str", "TABELA=OMRA.T\r\nSTRUKTURA\r\nCODE,,VARCHAR2,10,,,,\r\nNIKJER,U,VARCHAR2,5,,,,\r\n");
+  std::filesystem::create_directories(dir_ / "out");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int exit;
+    std::string file;                  // the file written ("" none)
+    std::vector<std::string> fields;   // its fields
+    const char* message;               // part of the error output
+  } cases[] = {
+      {"a .str file, beside it", {"transfer-file", "DEMO", str}, kExitOk, (dir_ / "T.DBF").string(),
+       {"POPRAVI=C1,0", "CODE=C10,0", "OPIS=C30,0", "N=C5,0"}, ""},
+      {"a .mst file, into a directory", {"transfer-file", "DEMO", mst, (dir_ / "out").string()}, kExitOk,
+       (dir_ / "out" / "T.DBF").string(), {"CODE=C10,0", "OPIS=C30,0", "N=C5,0"}, ""},
+      {"a column the table lacks", {"transfer-file", "DEMO", missingColumn, (dir_ / "none").string()},
+       kExitStatementFailed, "", {}, "NIKJER  NE OBSTAJA!"},
+      {"no structure file", {"transfer-file", "DEMO", (dir_ / "nic.str").string()}, kExitStatementFailed, "", {},
+       "nic.str"},
+      {"a wrong password", {"--password", "napacno", "transfer-file", "DEMO", str}, kExitNothingRan, "", {},
+       "ORA-01017"},
+      {"no structure file named", {"transfer-file", "DEMO"}, kExitNothingRan, "", {}, "transfer-file needs"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir_ / "T.DBF");
+    std::vector<std::string> args{"--user", "omra", "--password", "OMRA_SAMPLE"};
+    if (c.args[0] == "--password") args = {"--user", "omra"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(run(args), c.exit) << c.what << ": " << err_.str();
+    if (!c.file.empty()) {
+      ASSERT_TRUE(std::filesystem::exists(c.file)) << c.what;
+      EXPECT_EQ(dbfFields(c.file), c.fields) << c.what;
+      EXPECT_NE(out_.str().find("created"), std::string::npos) << c.what;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "T.DBF")) << c.what;
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "none")) << c.what;
+    }
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.what << ": " << err_.str();
   }
 }
 

@@ -44,9 +44,9 @@ TEST_F(AFileInfoTest, ReadsTheEntriesOfTheBlockAmongOtherBytes) {
   // Entries the resource does not carry are empty, not "No file info.".
   EXPECT_EQ(info.aiLegalCopyright(), "");
   EXPECT_EQ(info.aiComments(), "");
-  EXPECT_EQ(info.aiVersion(), 2);
-  EXPECT_EQ(info.aiRelease(), 5);
-  EXPECT_EQ(info.aiBuild(), 17);
+  EXPECT_EQ(info.aiVersion(), "2.5");
+  EXPECT_EQ(info.aiRelease(), 17);
+  EXPECT_EQ(info.aiBuild(), 0);
 }
 
 TEST_F(AFileInfoTest, EntriesOfAnotherTranslationAreNotFound) {
@@ -70,7 +70,8 @@ TEST_F(AFileInfoTest, FilesWithoutAResourceSayNoFileInfo) {
     for (const std::string* f : {&info.aiCompanyName(), &info.aiFileVersion(), &info.aiProductName(),
                                  &info.aiComments(), &info.aiOriginalFilename()})
       EXPECT_EQ(*f, "No file info.") << path;
-    EXPECT_EQ(info.aiVersion(), 0) << path;
+    EXPECT_EQ(info.aiVersion(), "0.0") << path;
+    EXPECT_EQ(info.aiRelease(), 0) << path;
   }
   EXPECT_EQ(view::TAFileInfo((dir_ / "missing").string()).aiFileDateString(), "");
 }
@@ -83,7 +84,9 @@ TEST(TranslationText, LanguageTimes65536PlusCodePageInLowerHex) {
       {0x0424, 0x04E2, "042404e2"},  // Slovenian, windows-1250
       {0x0409, 0x04B0, "040904b0"},
       {0x1004, 0x04E2, "100404e2"},  // eight digits already: nothing in front
-      {0x0009, 0x04B0, "0904b0"},    // only one "0" is put in front, however short the text
+      {0x0009, 0x04B0, "000904b0"},  // zeros in front up to eight digits
+      {0x0000, 0x04B0, "000004b0"},
+      {0x0000, 0x0000, "00000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(view::translationText(c.language, c.codePage), c.text);
 }
@@ -91,8 +94,11 @@ TEST(TranslationText, LanguageTimes65536PlusCodePageInLowerHex) {
 TEST_F(AFileInfoTest, VersionPartsOfUnusualVersions) {
   const struct {
     const char* version;
-    int v, r, b;
-  } cases[] = {{"1.2.3.4", 1, 2, 3}, {"7", 7, 0, 0}, {"x.2", 0, 2, 0}, {"1..3", 1, 0, 3}, {"", 0, 0, 0}};
+    const char* v;
+    int r, b;
+  } cases[] = {{"1.2.3.4", "1.2", 3, 4}, {"10.20.300.4000", "10.20", 300, 4000}, {"7", "7.0", 0, 0},
+               {"x.2", "0.2", 0, 0},     {"1..3.9", "1.0", 3, 9},                {"", "0.0", 0, 0},
+               {"1.2.3.4.5", "1.2", 3, 4}};
   for (const auto& c : cases) {
     view::TAFileInfo info(write("v", view::encodeVersionResource(0x0424, 0x04E2, {{"FileVersion", c.version}})));
     EXPECT_EQ(info.aiVersion(), c.v) << c.version;

@@ -1,0 +1,738 @@
+// The main window as a person meets it: the menus after a refused second login, the menus, "Konec" and the
+// status bar while a task runs, Enter and Esc on a page, the first window size on a small screen, Qt's own
+// texts in Slovene, and the message dialog's window kind. The DBF browse window: a prepared file opened from
+// its page, and the grid's model on a file with a deleted record, windows-1250 texts and more records than
+// the model keeps decoded. The structure editors: a structure composed and saved with its transfer file, and a
+// prepare run with it.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <fstream>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "GuiSite.h"
+#include "base/CodePage.h"
+#include "db/Query.h"
+#include "dbf/XBase1.h"
+#include "gui/DbfTableModel.h"
+#include "gui/DbfWindow.h"
+#include "gui/MessageForm.h"
+#include "gui/PageKit.h"
+#include "gui/QtTranslations.h"
+#include "gui/TaskProgress.h"
+#include "gui/WindowPlace.h"
+
+using namespace guitest;
+
+namespace {
+
+template <class W>
+W* child(QWidget* root, const char* name) {
+  W* w = root->findChild<W*>(QString::fromLatin1(name));
+  if (!w) qFatal("no widget %s", name);
+  return w;
+}
+
+// Opens the general refresh page with the departments' structure chosen.
+QWidget* generalRefreshPage(Site& site) {
+  site.window->menuItem("mmOsvSplosne")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
+  QTest::mouseClick(child<QPushButton>(page, "sbOsvGetStr"), Qt::LeftButton);
+  return page;
+}
+
+// A translation file with one message ("QFileDialog", "Open" → "Odpri"), in the format Qt's lrelease writes:
+// the magic number, a hash table (ELF hash of the source text → offset of the message) and the messages.
+std::string qmWithOneMessage() {
+  auto be32 = [](std::string& out, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xff);
+  };
+  auto elfHash = [](const char* k) {
+    quint32 h = 0;
+    while (*k) {
+      h = (h << 4) + static_cast<unsigned char>(*k++);
+      const quint32 g = h & 0xf0000000;
+      if (g) h ^= g >> 24;
+      h &= ~g;
+    }
+    return h ? h : 1;
+  };
+  std::string message;
+  const QString translation = QStringLiteral("Odpri");
+  message += char(3);  // translation, UTF-16 big-endian
+  be32(message, translation.size() * 2);
+  for (QChar c : translation) {
+    message += char(c.unicode() >> 8);
+    message += char(c.unicode() & 0xff);
+  }
+  message += char(6);  // source text
+  be32(message, 4);
+  message += "Open";
+  message += char(7);  // context
+  be32(message, 11);
+  message += "QFileDialog";
+  message += char(1);  // end of the message
+
+  std::string qm = "\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd";
+  qm += char(0x42);  // hashes
+  be32(qm, 8);
+  be32(qm, elfHash("Open"));
+  be32(qm, 0);
+  qm += char(0x69);  // messages
+  be32(qm, static_cast<quint32>(message.size()));
+  qm += message;
+  return qm;
+}
+
+// Departments on the served database, inserted through the program's own session (which holds the database).
+void addDepartments(Site& site) {
+  const char* rows[] = {"(3101, 'LAB', 'Laboratorij', '1')", "(3103, 'KIR', 'Kirurška klinika', '1')",
+                        "(3104, 'RTG', 'Rentgen', '1')"};
+  for (const char* values : rows) {
+    db::Query q(site.kvt->osOracle);
+    q.sqlAdd(std::string("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values ") + values);
+    q.execute();
+  }
+  site.kvt->osOracle.commit();
+}
+
+QStringList qtWarnings;
+void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtDebugMsg) qtWarnings << text;
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void refusedSecondLoginClosesTheTaskMenus();
+  void menusStayUsableWhileATaskRuns();
+  void enterAndEscPressThePagesButtons_data();
+  void enterAndEscPressThePagesButtons();
+  void firstSizeFitsTheScreen_data();
+  void firstSizeFitsTheScreen();
+  void qtTextsInSloveneWhereInstalled();
+  void messageDialogIsAToolWindowOnTop();
+  void browseWindowShowsThePreparedFile();
+  void browseModelReadsRecordsOnDemand();
+  void browseModelRefusesWhatIsNotADbfFile();
+  void structureEditorWritesWhatAPrepareNeeds();
+  void masterDetailEditorOpensAndCloses();
+  void progressBarFollowsARefreshToTheEnd();
+  void timeLeftFromThePaceSoFar_data();
+  void timeLeftFromThePaceSoFar();
+  void windowPlaceTexts_data();
+  void windowPlaceTexts();
+  void windowPlaceIsKeptInItsOwnSection();
+  void escStopsTheRunningTask();
+};
+
+void DesktopTest::refusedSecondLoginClosesTheTaskMenus() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QVERIFY(site.window->menuItem("mmOsvezevanje")->isEnabled());
+
+  ModalDriver driver;
+  std::string refused;
+  driver.add([&](QWidget* modal) {
+    if (modal->objectName() != "TfmConnectOn") return false;
+    child<QLineEdit>(modal, "edPassword")->setText("WRONG");
+    auto* connectButton = child<QPushButton>(modal, "btConnect");
+    post([connectButton] { connectButton->click(); });
+    return true;
+  });
+  driver.add(acknowledgeMessage(&refused));
+  driver.add([&](QWidget* modal) {
+    if (modal->objectName() != "TfmConnectOn") return false;
+    auto* exitButton = child<QPushButton>(modal, "btExit");
+    post([exitButton] { exitButton->click(); });
+    return true;
+  });
+  site.window->menuItem("mmPrijava")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QTRY_VERIFY(!site.window->taskRunning());
+
+  QCOMPARE(refused, std::string("NEDOVOLJEN DOSTOP"));
+  QVERIFY(!site.kvt->osOracle.connected());
+  // The login left the task menus closed, and running it as a task did not open them again.
+  QVERIFY(!site.window->menuItem("mmOsvezevanje")->isEnabled());
+  QVERIFY(!site.window->menuItem("mmPriprava")->isEnabled());
+  QVERIFY(site.window->menuItem("mmPrijava")->isEnabled());
+  QVERIFY(site.window->menuItem("mmKonec")->isEnabled());
+  QVERIFY(site.window->isVisible());
+}
+
+void DesktopTest::menusStayUsableWhileATaskRuns() {
+  constexpr int kRecords = 1500;
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(kRecords);
+  QWidget* page = generalRefreshPage(site);
+  auto* counter = child<QLineEdit>(page, "edOsSplStevec");
+  auto* refresh = child<QPushButton>(page, "btOsSplosno");
+
+  bool reached = false, menusOpen = false, konecEnabled = false, buttonGuarded = false, stillRunning = false;
+  QString status, shownPage;
+  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
+    if (reached || text.toInt() < 200) return;
+    reached = true;
+    QTimer::singleShot(0, site.window.get(), [&] {
+      menusOpen = site.window->menuBar()->isEnabled() && site.window->menuItem("mmOsvezevanje")->isEnabled() &&
+                  site.window->menuItem("mmPriprava")->isEnabled();
+      konecEnabled = site.window->menuItem("mmKonec")->isEnabled();
+      buttonGuarded = !refresh->isEnabled();
+      status = site.window->statusBar()->currentMessage();
+      // Another page from the menu: shown, while the refresh goes on.
+      site.window->menuItem("mmOsveziSKS")->trigger();
+      shownPage = site.window->currentPage()->objectName();
+      stillRunning = site.window->taskRunning();
+      // "Konec": the refresh stops, then the window closes.
+      site.window->menuItem("mmKonec")->trigger();
+    });
+  });
+  ModalDriver driver;
+  std::string question;
+  driver.add(clickMessageButton("No", &question));
+  QTest::mouseClick(refresh, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+  QTRY_VERIFY(!site.window->isVisible());
+
+  QVERIFY(reached);
+  QVERIFY(menusOpen);
+  QVERIFY(konecEnabled);
+  QVERIFY(buttonGuarded);
+  QCOMPARE(status, QString("V teku: Osveževanje splošnih tabel"));
+  QCOMPARE(shownPage, QString("tabOsveziSKS"));
+  QVERIFY(stillRunning);
+  QVERIFY(site.kvt->zaprto());
+  const int read = counter->text().toInt();
+  QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
+  QVERIFY(question.find("PREGLED?") != std::string::npos);
+  QCOMPARE(site.window->statusBar()->currentMessage(), QString());
+}
+
+void DesktopTest::enterAndEscPressThePagesButtons_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("prepared");
+  QTest::newRow("Return in the filter field") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+  QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+  QTest::newRow("Ctrl+Return is not Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+  QTest::newRow("Esc without a task presses nothing") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+void DesktopTest::enterAndEscPressThePagesButtons() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, prepared);
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.window->menuItem("mmPripraviSKS")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabPripravaSKS"));
+  auto* filter = child<QLineEdit>(page, "edFilterSKS");
+  filter->setText("%");
+  QTest::keyClick(filter, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QTRY_VERIFY(!site.window->taskRunning());
+  const QString headers = child<QLineEdit>(page, "edGlav")->text();
+  QCOMPARE(!headers.isEmpty(), prepared);
+  QCOMPARE(std::ifstream(site.prenos + "KA000HED.DBF").good() || std::ifstream(site.prenos + "ka000hed.dbf").good(),
+           prepared);
+}
+
+void DesktopTest::firstSizeFitsTheScreen_data() {
+  QTest::addColumn<QSize>("available");
+  QTest::addColumn<QSize>("expected");
+  QTest::newRow("a large screen keeps the size") << QSize(1920, 1040) << QSize(820, 560);
+  QTest::newRow("800 pixels at scale 1.5") << QSize(1280, 533) << QSize(820, 485);
+  QTest::newRow("narrow and low") << QSize(640, 450) << QSize(624, 402);
+  QTest::newRow("a tiny screen keeps a usable least size") << QSize(100, 100) << QSize(200, 150);
+}
+
+void DesktopTest::firstSizeFitsTheScreen() {
+  QFETCH(QSize, available);
+  QFETCH(QSize, expected);
+  QCOMPARE(gui::fitToScreen(gui::MainWindow::kFirstSize, available), expected);
+
+  Site site;
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  QVERIFY(site.window->width() <= screen.width());
+  QVERIFY(site.window->height() <= screen.height());
+}
+
+void DesktopTest::qtTextsInSloveneWhereInstalled() {
+  testsupport::TempDir dir;
+  qtWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collect);
+  // Not installed: nothing loaded, nothing said, Qt's English stays.
+  const bool missing = gui::loadQtTranslations(*QCoreApplication::instance(), "sl", QString::fromStdString(dir.path()));
+  const QString english = QCoreApplication::translate("QFileDialog", "Open");
+  {
+    std::ofstream out(dir.file("qtbase_sl.qm"), std::ios::binary);
+    out << qmWithOneMessage();
+  }
+  const bool installed = gui::loadQtTranslations(*QCoreApplication::instance(), "sl", QString::fromStdString(dir.path()));
+  const QString slovene = QCoreApplication::translate("QFileDialog", "Open");
+  qInstallMessageHandler(previous);
+
+  QVERIFY(!missing);
+  QCOMPARE(english, QString("Open"));
+  QVERIFY(installed);
+  QCOMPARE(slovene, QString("Odpri"));
+  QVERIFY2(qtWarnings.isEmpty(), qPrintable(qtWarnings.join('\n')));
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+}
+
+void DesktopTest::messageDialogIsAToolWindowOnTop() {
+  core::MessageDialog model = core::buildMessageDialog("velaris", "Besedilo", core::MsgDlgType::mtInformation, core::mbOK, 0);
+  gui::MessageForm form(model);
+  form.show();
+  QCOMPARE(form.windowType(), Qt::Tool);
+  QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  // Sizeable: it may grow beyond the size its text needs.
+  QVERIFY(form.maximumWidth() > form.minimumWidth());
+  QVERIFY(form.maximumHeight() > form.minimumHeight());
+  form.close();
+}
+
+void DesktopTest::browseWindowShowsThePreparedFile() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(1);  // the empty transfer file the prepare fills
+  addDepartments(site);
+  site.window->menuItem("mmPriprSplosno")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
+  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
+  ModalDriver prepared;
+  std::string message;
+  prepared.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
+  const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
+  QVERIFY(written > 0);
+  auto* browse = child<QPushButton>(page, "btDBFPregled");
+  QVERIFY(browse->isVisible() && browse->isEnabled());
+
+  for (int opening = 0; opening < 2; ++opening) {
+    ModalDriver driver;
+    int rows = -1;
+    QStringList headings, codes, names;
+    QString position, caption;
+    driver.add([&](QWidget* modal) {
+      if (modal->objectName() != "TfmDBF") return false;
+      auto* grid = child<QTableView>(modal, "dbgDBF");
+      QAbstractItemModel* m = grid->model();
+      rows = m->rowCount();
+      caption = modal->windowTitle();
+      for (int c = 0; c < m->columnCount(); ++c) headings << m->headerData(c, Qt::Horizontal).toString();
+      const int code = headings.indexOf("CODE_031\nC 10"), name = headings.indexOf("DESC_031\nC 60");
+      for (int r = 0; r < rows && code >= 0 && name >= 0; ++r) {
+        codes << m->data(m->index(r, code)).toString();
+        names << m->data(m->index(r, name)).toString();
+      }
+      position = child<QLabel>(modal, "laZapis")->text();
+      auto* exit = child<QPushButton>(modal, "btIzhod");
+      post([exit] { exit->click(); });
+      return true;
+    });
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+    QTRY_VERIFY(!site.window->dbfWindow()->isVisible());
+    QCOMPARE(caption, QString("Pregled in popravljanje DBF-tabel"));
+    QCOMPARE(rows, written);
+    QCOMPARE(headings.value(0), QString("POPRAVI\nC 1"));
+    QCOMPARE(headings.value(1), QString("SIFRA031\nC 10"));
+    QVERIFY2(codes.contains("LAB"), qPrintable(codes.join(',')));
+    QVERIFY2(names.contains(QString::fromUtf8("Kirurška klinika")), qPrintable(names.join(',')));
+    QCOMPARE(position, QString("Zapis 1 od %1").arg(written));
+    // Left again, the file is closed (free for the next prepare) and the one window is kept for the next time.
+    QVERIFY(!site.window->dbfWindow()->model()->isOpen());
+    QCOMPARE(site.window->findChildren<QDialog*>("TfmDBF").size(), qsizetype(1));
+  }
+}
+
+void DesktopTest::browseModelReadsRecordsOnDemand() {
+  constexpr int kRecords = 3000;  // more than the model keeps decoded
+  testsupport::TempDir dir;
+  const std::string path = dir.file("ZAPISI.DBF");
+  {
+    dbf::TXBase t;
+    QVERIFY(t.DBFCreate(path, {"POPRAVI=C1,0", "NAZIV=C20,0", "ZNESEK=N10,2"}));
+    t.setFilename(path);
+    t.Open();
+    for (int i = 1; i <= kRecords; ++i) {
+      t.AppendBlank();
+      t.PutFieldByName("POPRAVI", "*");
+      t.PutFieldByName("NAZIV", i == 2 ? base::utf8ToCp1250("Čebela žužek") : "Zapis " + std::to_string(i));
+      t.PutFieldByName("ZNESEK", std::to_string(i) + ".50");
+      if (i == 3) t.setDeleted(true);
+      t.Post();
+    }
+    t.Close();
+  }
+  gui::DbfWindow window;
+  QVERIFY(window.open(path));
+  gui::DbfTableModel& m = *window.model();
+  QCOMPARE(m.rowCount(), kRecords);
+  QCOMPARE(m.columnCount(), 3);
+  QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QString("NAZIV\nC 20"));
+  QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QString("ZNESEK\nN 10.2"));
+  // The windows-1250 text, without the field's padding.
+  QCOMPARE(m.data(m.index(1, 1)).toString(), QString::fromUtf8("Čebela žužek"));
+  QCOMPARE(m.data(m.index(1, 2)).toString(), QString("2.50"));
+  QVERIFY(m.data(m.index(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+  QVERIFY(m.data(m.index(1, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignLeft);
+  // The deleted record: marked in its row heading, struck through, and still shown.
+  QVERIFY(m.isDeleted(2));
+  QVERIFY(!m.isDeleted(1));
+  QCOMPARE(m.headerData(2, Qt::Vertical).toString(), QString("*3"));
+  QCOMPARE(m.headerData(1, Qt::Vertical).toString(), QString("2"));
+  QVERIFY(m.data(m.index(2, 1), Qt::FontRole).value<QFont>().strikeOut());
+  QVERIFY(!m.data(m.index(1, 1), Qt::FontRole).isValid());
+  QCOMPARE(m.data(m.index(2, 1)).toString(), QString("Zapis 3"));
+  QVERIFY(!(m.flags(m.index(0, 1)) & Qt::ItemIsEditable));
+  // Every record read once, then the first ones again: rows that left the kept ones are read anew, right.
+  for (int r = 0; r < kRecords; ++r)
+    if (m.data(m.index(r, 2)).toString() != QString("%1.50").arg(r + 1))
+      QFAIL(qPrintable(QString("row %1: %2").arg(r).arg(m.data(m.index(r, 2)).toString())));
+  QCOMPARE(m.data(m.index(1, 1)).toString(), QString::fromUtf8("Čebela žužek"));
+  QCOMPARE(m.data(m.index(gui::DbfTableModel::kCachedRows + 1, 1)).toString(),
+           QString("Zapis %1").arg(gui::DbfTableModel::kCachedRows + 2));
+  QVERIFY(!m.data(m.index(kRecords, 1)).isValid());
+
+  // The navigator.
+  auto* position = child<QLabel>(&window, "laZapis");
+  QCOMPARE(position->text(), QString("Zapis 1 od 3000"));
+  QVERIFY(!child<QToolButton>(&window, "nbPrior")->isEnabled());
+  child<QToolButton>(&window, "nbLast")->click();
+  QCOMPARE(window.currentRow(), kRecords - 1);
+  QVERIFY(!child<QToolButton>(&window, "nbNext")->isEnabled());
+  child<QToolButton>(&window, "nbPrior")->click();
+  QCOMPARE(position->text(), QString("Zapis 2999 od 3000"));
+  child<QToolButton>(&window, "nbFirst")->click();
+  child<QToolButton>(&window, "nbNext")->click();
+  QCOMPARE(window.currentRow(), 1);
+
+  // The file is the window's until it is closed: a writer is refused meanwhile, and welcome afterwards.
+  {
+    dbf::TXBase other;
+    other.setFilename(path);
+    bool refused = false;
+    try {
+      other.Open();
+      refused = !other.Active();
+    } catch (const std::exception&) {
+      refused = true;
+    }
+    QVERIFY(refused);
+  }
+  window.closeFile();
+  QCOMPARE(m.rowCount(), 0);
+  dbf::TXBase other;
+  other.setFilename(path);
+  other.Open();
+  QVERIFY(other.Active());
+  other.Close();
+}
+
+void DesktopTest::browseModelRefusesWhatIsNotADbfFile() {
+  testsupport::TempDir dir;
+  testsupport::writeAll(dir.file("text.dbf"), "to ni DBF datoteka, samo besedilo");
+  for (const std::string& path : {dir.file("text.dbf"), dir.file("missing.dbf")}) {
+    gui::DbfTableModel m;
+    QVERIFY2(!m.open(path), path.c_str());
+    QVERIFY(!m.errorText().isEmpty());
+    QVERIFY(!m.isOpen());
+    QCOMPARE(m.rowCount(), 0);
+    QCOMPARE(m.columnCount(), 0);
+  }
+}
+
+namespace {
+
+// Chooses an owner and a table in an editor as a person does: types the owner and leaves the field, enters
+// the table list (which loads the owner's tables) and picks the table.
+bool chooseTable(QWidget* editor, const QString& owner, const QString& table) {
+  auto* owners = child<QComboBox>(editor, "cbUpor");
+  owners->setEditText(owner);
+  emit owners->lineEdit()->editingFinished();
+  auto* tables = child<QComboBox>(editor, "cbTabele");
+  QFocusEvent enter(QEvent::FocusIn);
+  QCoreApplication::sendEvent(tables, &enter);
+  const int i = tables->findText(table);
+  if (i < 0) return false;
+  tables->setCurrentIndex(i);
+  emit tables->activated(i);
+  return true;
+}
+
+int gridRow(QAbstractItemModel* m, const QString& column) {
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->data(m->index(r, 2)).toString() == column) return r;
+  return -1;
+}
+
+}  // namespace
+
+void DesktopTest::structureEditorWritesWhatAPrepareNeeds() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QVERIFY(site.window->menuItem("mmNastavi")->isEnabled());
+  const std::string strFile = site.prenos + "KR031ORG.str";
+  ModalDriver driver;
+  bool chosen = false;
+  QStringList headings;
+  QString descMarks, statBefore, statAfter, keys, autoColumn, composed;
+  driver.add([&](QWidget* modal) {
+    if (modal->objectName() != "TfmNastavi") return false;
+    chosen = chooseTable(modal, "omra", "KR031ORG");
+    auto* grid = child<QTableView>(modal, "sgCol");
+    QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c) headings << m->headerData(c, Qt::Horizontal).toString();
+    const int desc = gridRow(m, "DESC_031"), stat = gridRow(m, "STAT_031");
+    descMarks = m->data(m->index(desc, 0)).toString() + m->data(m->index(desc, 1)).toString();
+    statBefore = m->data(m->index(stat, 1)).toString();
+    // The person clicks the UPD cell of STAT_031: it is updated from now on.
+    const QRect cell = grid->visualRect(m->index(stat, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    statAfter = m->data(m->index(stat, 1)).toString();
+    keys = child<QPlainTextEdit>(modal, "meKljuc")->toPlainText();
+    autoColumn = child<QComboBox>(modal, "cbAuto")->currentText();
+    auto* prepare = child<QPushButton>(modal, "btPripravi");
+    post([prepare] { prepare->click(); });
+    return true;
+  });
+  driver.add([&](QWidget* modal) {
+    auto* pages = modal->findChild<QTabWidget*>("pcNastavi");
+    if (!pages || pages->currentWidget()->objectName() != "tabPregled") return false;
+    composed = child<QPlainTextEdit>(modal, "meStr")->toPlainText();
+    site.ui.fileAnswers.push_back(strFile);
+    auto* save = child<QPushButton>(modal, "btShrani");
+    post([save] { save->click(); });
+    return true;
+  });
+  site.window->menuItem("mmNastavi")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QTRY_VERIFY(!site.window->taskRunning());
+
+  QVERIFY(chosen);
+  QCOMPARE(headings, QStringList({"PR", "UPD", "Kolona", "Tip", "Dol", "Dec", "Null", "odv-kolona", "odv-tabela"}));
+  QCOMPARE(descMarks, QString("++"));
+  QCOMPARE(statBefore, QString(" "));
+  QCOMPARE(statAfter, QString("+"));
+  QCOMPARE(keys, QString("CODE_031 VARCHAR2"));
+  QCOMPARE(autoColumn, QString("SIFRA031"));
+  const QStringList lines = composed.split('\n');
+  QCOMPARE(lines.value(0), QString("TABELA=OMRA.KR031ORG"));
+  QCOMPARE(lines.value(1), QString("KLJUC=CODE_031 VARCHAR2"));
+  QVERIFY2(lines.contains("STAT_031,U,CHAR,1,,,,"), qPrintable(composed));
+  // The structure file and its empty transfer file were written.
+  std::ifstream saved(strFile);
+  QVERIFY(saved.good());
+  QVERIFY(std::ifstream(site.prenos + "KR031ORG.DBF").good());
+
+  // A prepare with the new structure: no "NE MOREM ODPRETI" any more.
+  addDepartments(site);
+  site.window->menuItem("mmPriprSplosno")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(strFile);
+  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
+  ModalDriver prepared;
+  std::string message;
+  prepared.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
+  const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
+  QVERIFY(written > 0);
+  dbf::TXBase transfer;
+  transfer.setFilename(site.prenos + "KR031ORG.DBF");
+  transfer.Open();
+  QCOMPARE(int(transfer.RecordCount()), written);
+  QVERIFY(transfer.GetFieldNumberFromName("STAT_031") > 0);
+  transfer.Close();
+}
+
+void DesktopTest::masterDetailEditorOpensAndCloses() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  ModalDriver driver;
+  QString title;
+  QStringList headings;
+  int rows = -1;
+  bool keyless = false;
+  driver.add([&](QWidget* modal) {
+    if (modal->objectName() != "TfmNastMast") return false;
+    title = modal->windowTitle();
+    chooseTable(modal, "OMRA", "KR031ORG");
+    QAbstractItemModel* m = child<QTableView>(modal, "sgCol")->model();
+    for (int c = 0; c < m->columnCount(); ++c) headings << m->headerData(c, Qt::Horizontal).toString();
+    rows = m->rowCount();
+    keyless = modal->findChild<QPlainTextEdit*>("meKljuc") == nullptr;
+    auto* exit = child<QPushButton>(modal, "btIzhod");
+    post([exit] { exit->click(); });
+    return true;
+  });
+  site.window->menuItem("mmNastMast")->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+  QTRY_VERIFY(!site.window->taskRunning());
+  QCOMPARE(title, QString("Nastavi strukturo prenosa za Master/Detail"));
+  QCOMPARE(headings, QStringList({"PR", "UPD", "Kolona", "Tip", "Dol", "Dec"}));
+  QVERIFY(rows >= 4);
+  QVERIFY(keyless);
+  QVERIFY(!std::ifstream(site.prenos + "KR031ORG.DBF").good());
+}
+
+void DesktopTest::progressBarFollowsARefreshToTheEnd() {
+  constexpr int kRecords = 250;
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(kRecords);
+  QWidget* page = generalRefreshPage(site);
+  auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
+  QCOMPARE(progress->text(), QString());
+  // What the bar says on the way: a part of the whole (the page shows the count every 100 records).
+  QStringList shown;
+  QObject::connect(progress->bar(), &QProgressBar::valueChanged, progress, [&](int) {
+    if (progress->bar()->maximum() > 0) shown << progress->text();
+  });
+  ModalDriver driver;
+  driver.add(clickMessageButton("No"));
+  QTest::mouseClick(child<QPushButton>(page, "btOsSplosno"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+  QTRY_VERIFY(!site.window->taskRunning());
+  QVERIFY2(shown.size() >= 2, qPrintable(shown.join('|')));
+  const int first = shown.first().section(' ', 0, 0).toInt();
+  QVERIFY2(first > 0 && first < kRecords && shown.first().contains(QString(" od %1").arg(kRecords)),
+           qPrintable(shown.join('|')));
+  QCOMPARE(progress->bar()->value(), progress->bar()->maximum());
+  QCOMPARE(progress->bar()->format(), QString("100 %"));
+  QVERIFY2(progress->text().startsWith(QString("%1 od %1").arg(kRecords)), qPrintable(progress->text()));
+}
+
+void DesktopTest::timeLeftFromThePaceSoFar_data() {
+  QTest::addColumn<long long>("done");
+  QTest::addColumn<long long>("total");
+  QTest::addColumn<qint64>("elapsedMs");
+  QTest::addColumn<qint64>("left");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("a quarter in 10 s") << 250LL << 1000LL << qint64(10000) << qint64(30) << "0:30";
+  QTest::newRow("half in 2 min") << 500000LL << 1000000LL << qint64(120000) << qint64(120) << "2:00";
+  QTest::newRow("long runs in hours") << 1LL << 10000LL << qint64(1000) << qint64(9999) << "2:46:39";
+  QTest::newRow("too early to tell") << 10LL << 1000LL << qint64(400) << qint64(-1) << "";
+  QTest::newRow("nothing done yet") << 0LL << 1000LL << qint64(5000) << qint64(-1) << "";
+  QTest::newRow("done") << 1000LL << 1000LL << qint64(5000) << qint64(-1) << "";
+}
+
+void DesktopTest::timeLeftFromThePaceSoFar() {
+  QFETCH(long long, done);
+  QFETCH(long long, total);
+  QFETCH(qint64, elapsedMs);
+  QFETCH(qint64, left);
+  QFETCH(QString, shown);
+  QCOMPARE(gui::TaskProgress::secondsLeft(done, total, elapsedMs), left);
+  if (left >= 0) QCOMPARE(gui::TaskProgress::duration(left), shown);
+}
+
+void DesktopTest::windowPlaceTexts_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("valid");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<bool>("maximized");
+  QTest::newRow("normal") << "10,20,700,500" << true << QRect(10, 20, 700, 500) << false;
+  QTest::newRow("maximised") << "0,0,820,560,M" << true << QRect(0, 0, 820, 560) << true;
+  QTest::newRow("blanks") << " -5, 7 ,300,200" << true << QRect(-5, 7, 300, 200) << false;
+  QTest::newRow("too small") << "0,0,100,100" << false << QRect() << false;
+  QTest::newRow("three numbers") << "0,0,700" << false << QRect() << false;
+  QTest::newRow("not a number") << "0,0,700,5OO" << false << QRect() << false;
+  QTest::newRow("an unknown mark") << "0,0,700,500,X" << false << QRect() << false;
+  QTest::newRow("empty") << "" << false << QRect() << false;
+}
+
+void DesktopTest::windowPlaceTexts() {
+  QFETCH(QString, text);
+  QFETCH(bool, valid);
+  QFETCH(QRect, geometry);
+  QFETCH(bool, maximized);
+  const auto place = gui::parsePlace(text.toStdString());
+  QCOMPARE(place.has_value(), valid);
+  if (!valid) return;
+  QCOMPARE(place->geometry, geometry);
+  QCOMPARE(place->maximized, maximized);
+  QCOMPARE(gui::parsePlace(gui::placeText(*place))->geometry, geometry);
+}
+
+void DesktopTest::windowPlaceIsKeptInItsOwnSection() {
+  // Fitting: a window off the screen comes back onto it, a large one shrinks.
+  const QRect screen(0, 0, 1280, 800);
+  QCOMPARE(gui::fitPlace(QRect(2000, 900, 700, 500), screen), QRect(580, 300, 700, 500));
+  QCOMPARE(gui::fitPlace(QRect(-300, -50, 700, 500), screen), QRect(0, 0, 700, 500));
+  QCOMPARE(gui::fitPlace(QRect(100, 100, 2000, 2000), screen).size(), QSize(1264, 752));
+
+  Site site({}, "[Velaris.Namizje]\r\nOkno=10,20,640,480\r\n");
+  QCOMPARE(site.window->geometry().size(), QSize(640, 480));
+  const std::string before = testsupport::readAll(site.ini);
+  site.window->show();
+  site.window->setGeometry(30, 40, 700, 500);
+  ModalDriver driver;  // the login dialog: given up
+  driver.add([](QWidget* modal) {
+    if (modal->objectName() != "TfmConnectOn") return false;
+    auto* exitButton = child<QPushButton>(modal, "btExit");
+    post([exitButton] { exitButton->click(); });
+    return true;
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(!site.window->isVisible(), 20000);
+  const auto place = gui::loadWindowPlace(site.ini);
+  QVERIFY(place.has_value());
+  QCOMPARE(place->geometry.size(), QSize(700, 500));
+  // The system's own settings are as they were: only the desktop program's line changed.
+  const std::string after = testsupport::readAll(site.ini);
+  const auto kvt = before.substr(0, before.find("[Velaris.Namizje]"));
+  QCOMPARE(after.substr(0, kvt.size()), kvt);
+  QVERIFY(after.find("Okno=") != std::string::npos);
+}
+
+void DesktopTest::escStopsTheRunningTask() {
+  constexpr int kRecords = 1500;
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(kRecords);
+  QWidget* page = generalRefreshPage(site);
+  auto* counter = child<QLineEdit>(page, "edOsSplStevec");
+  bool pressed = false;
+  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
+    if (pressed || text.toInt() < 200) return;
+    pressed = true;
+    QTimer::singleShot(0, page, [page] { QTest::keyClick(page, Qt::Key_Escape); });
+  });
+  ModalDriver driver;
+  driver.add(clickMessageButton("No"));
+  QTest::mouseClick(child<QPushButton>(page, "btOsSplosno"), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+  QVERIFY(pressed);
+  const int read = counter->text().toInt();
+  QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
+}
+
+QTEST_MAIN(DesktopTest)
+#include "DesktopTest.moc"
