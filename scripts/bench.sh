@@ -10,12 +10,14 @@
 #   sets      the code-list refresh against direct db:: work: [values (default 100000, in steps of 1000)]
 #   obr       the report-form refresh against direct db:: work: [forms (default 10000)]
 #   analize   the analysis-definition refresh with 20 KB documents against direct db:: work: [definitions]
+#   grupe     the groups prepare and refresh (sub-test chains 20 deep) against direct db:: work: [groups
+#             (default 10000)]
 # Environment: VELARIS_BENCH_BUILD (build directory, default build-bench).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_BENCH_BUILD:-$root/build-bench}"
 
-usage() { sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 area="$1"
 shift
@@ -26,8 +28,9 @@ case "$area" in
   sets) target=sets_bench ;;
   obr) target=obr_bench; area=sets ;;
   analize) target=analize_bench; area=sets ;;
+  grupe) target=grupe_bench; area=sets ;;
   -h|--help) usage ;;
-  *) echo "bench: unknown area '$area' (dbf, db, general, sets, obr or analize)" >&2; exit 2 ;;
+  *) echo "bench: unknown area '$area' (dbf, db, general, sets, obr, analize or grupe)" >&2; exit 2 ;;
 esac
 
 bash "$root/scripts/setup.sh"
