@@ -98,6 +98,29 @@ QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent) {
   return m;
 }
 
+QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setObjectName(qs(field.name()));
+  m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  auto lines = [m] {
+    std::vector<std::string> out;
+    const QString text = m->toPlainText();
+    if (text.isEmpty()) return out;
+    for (const QString& l : text.split(QLatin1Char('\n'))) out.push_back(us(l));
+    return out;
+  };
+  observeField(m, field, [m, &field, lines] {
+    if (lines() != field.lines()) {
+      QStringList l;
+      for (const std::string& s : field.lines()) l << qs(s);
+      m->setPlainText(l.join(QLatin1Char('\n')));
+    }
+    m->setEnabled(field.enabled());
+  });
+  QObject::connect(m, &QPlainTextEdit::textChanged, m, [&field, lines] { field.setLines(lines()); });
+  return m;
+}
+
 QComboBox* newList(core::ListField& field, QWidget* parent) {
   auto* c = new QComboBox(parent);
   c->setObjectName(qs(field.name()));

@@ -43,6 +43,10 @@ QPushButton* newButton(core::ButtonField& field, std::function<void()> action, Q
                        const QString& caption = {});
 // A read-only multi-line text: the memo's lines.
 QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent);
+// An editable memo (the initialisation texts): the widget's lines go into the field as they are typed, and a
+// field changed by a task (a page's menu item loads the file) is shown, without moving the cursor while the
+// person types.
+QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent);
 // A drop-down list (choice only) of a list field.
 QComboBox* newList(core::ListField& field, QWidget* parent);
 // A label or a group box whose text is a text field (page titles, the table of a structure).

@@ -16,35 +16,6 @@
 
 namespace gui {
 
-namespace {
-
-// An editable memo: the widget's lines go into the field as they are typed, and a field changed by a task
-// (mmPrPaleteClick loads the file) is shown, without moving the cursor while the person types.
-QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(qs(field.name()));
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  auto lines = [m] {
-    std::vector<std::string> out;
-    const QString text = m->toPlainText();
-    if (text.isEmpty()) return out;
-    for (const QString& l : text.split(QLatin1Char('\n'))) out.push_back(us(l));
-    return out;
-  };
-  observeField(m, field, [m, &field, lines] {
-    if (lines() != field.lines()) {
-      QStringList l;
-      for (const std::string& s : field.lines()) l << qs(s);
-      m->setPlainText(l.join(QLatin1Char('\n')));
-    }
-    m->setEnabled(field.enabled());
-  });
-  QObject::connect(m, &QPlainTextEdit::textChanged, m, [&field, lines] { field.setLines(lines()); });
-  return m;
-}
-
-}  // namespace
-
 PaletePreparePage::PaletePreparePage(core::KvtState& kvt, sets::Palete& p, TaskHost& host, QWidget* parent)
     : QWidget(parent) {
   setObjectName(sets::kTabPrPalete);
