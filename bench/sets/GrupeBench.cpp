@@ -9,10 +9,11 @@
 //   prepare   the ten transfer files from the source (the sub-test recursion follows every chain to its
 //             cycle, each test once);
 //   refresh   the files into an empty target (everything new), then once more (nothing new; the tests are
-//             written again by their rule), then the pruning of every group's links;
+//             written again by their rule); each ends with the pruning of every group's links;
 //   baseline  the same database work of the first refresh straight through db:: — per record the code
 //             lookups, the row lookup and the insert, one commit per insert — and of the second (the lookups
-//             and the tests' updates), from values in memory; the difference is the set's own overhead (DBF
+//             and the tests' updates), then the pruning's queries (per group its key and its links, read for
+//             update), from values in memory; the difference is the set's own overhead (DBF
 //             reading and writing, code pages, statements through schema substitution, time stamps, counters,
 //             closing table, event processing).
 // Records/s count the records of the ten files. The peak resident size is printed after each phase.
@@ -408,6 +409,24 @@ double osnova(const std::string& dataDir, int grup, bool vstavljaj) {
     const std::int64_t h = isciHc.kljuc({S(test(g, 0))}), so = isciSto.kljuc({S(storitev(g))});
     if (!vrNhh.kljuc({I(h), I(so)})) vstavi(insNhh, {I(h), I(so), dat});
   }
+  // The pruning: per group its key and its three kinds of links, read for update (the files name them all).
+  Stavek pGrupa(s, "select * from omra.ka061grp where code_061=:c order by stat_061 desc", {{"c", T::String}});
+  Stavek pAkt(s, "select grp.rowid,grp.idpo_061,akt.code_060 from omra.po061grp grp,omra.ka060ak0 akt where sifra061=:g "
+                 "and akt.sifra060=grp.sifra060 for update", {{"g", T::Integer}});
+  Stavek pSpg(s, "select spg.rowid,spg.*,org.code_031 from omra.po061spg spg,omra.kr031org org where sifra061=:g and "
+                 "org.sifra031=spg.sifra031 for update", {{"g", T::Integer}});
+  Stavek pHc(s, "select spg.rowid,spg.idpo_065,org.code_055 from omra.po065hc0 spg,omra.ka055hc0 org where sifra061=:g "
+                "and org.sifra055=spg.sifra055 for update", {{"g", T::Integer}});
+  for (int g = 0; g < grup; ++g) {
+    const std::int64_t k = pGrupa.kljuc({S(grupa(g))});
+    for (Stavek* st : {&pAkt, &pSpg, &pHc}) {
+      st->vezi({I(k)});
+      st->q.open();
+      for (; !st->q.eof(); st->q.next()) {
+      }
+      st->q.close();
+    }
+  }
   return sekunde(t0);
 }
 
@@ -461,7 +480,8 @@ int main(int argc, char** argv) {
                 n / osnovaNovi, novi / osnovaNovi, rssNovi);
     std::printf("  %-10s %10.2f %10.0f %11.2f %10.0f %7.2f %12ld\n", "all equal", enaki, n / enaki, osnovaEnaki,
                 n / osnovaEnaki, enaki / osnovaEnaki, rssEnaki);
-    std::printf("  (%lld records in the ten files; the refresh times include the pruning of %d groups' links)\n", n, grup);
+    std::printf("  (%lld records in the ten files; refresh and baseline include the pruning of %d groups' links)\n", n,
+                grup);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "grupe_bench: %s\n", e.what());
     fs::remove_all(root);
