@@ -1017,17 +1017,17 @@ void btPrGrupeClick(KvtState& kvt, Grupe& g) {
 
 bool pripraviGrupe(KvtState& kvt, Grupe& g) {
   const GrupInit init = beriGrupInit(g.tabPrGrupe.meGrupInit.lines());
+  // All ten must be there before any is emptied: a half-emptied set of files would be carried on.
+  if (const std::string manjka = manjkajocaDatoteka(kvt); !manjka.empty()) {
+    kvt.porociNapako("Datoteka " + manjka + " ne obstaja");
+    kvt.koncajSkripto();
+    return false;
+  }
   // A text that names no group (empty, only "###", headers without a code) would leave ten empty files that
   // a later refresh carries as "nothing": refused, the files keep what they hold.
   if (init.kode.empty()) {
     kvt.porociNapako("Inicializacija GRUP (" + std::string(kGrupInitDatoteka) +
                      ") ne izbere nobene grupe; prenosne datoteke niso spremenjene");
-    kvt.koncajSkripto();
-    return false;
-  }
-  // All ten must be there before any is emptied: a half-emptied set of files would be carried on.
-  if (const std::string manjka = manjkajocaDatoteka(kvt); !manjka.empty()) {
-    kvt.porociNapako("Datoteka " + manjka + " ne obstaja");
     kvt.koncajSkripto();
     return false;
   }
