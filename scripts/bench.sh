@@ -12,12 +12,14 @@
 #   analize   the analysis-definition refresh with 20 KB documents against direct db:: work: [definitions]
 #   browse    the DBF browse window on a 1,000,000-record file against the DBF engine alone (Google Benchmark
 #             arguments); VELARIS_BENCH_DIR: where its 120 MB file goes (default /tmp)
+#   grupe     the groups prepare and refresh (sub-test chains 20 deep) against direct db:: work: [groups
+#             (default 10000)]
 # Environment: VELARIS_BENCH_BUILD (build directory, default build-bench).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_BENCH_BUILD:-$root/build-bench}"
 
-usage() { sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 area="$1"
 shift
@@ -29,8 +31,9 @@ case "$area" in
   obr) target=obr_bench; area=sets ;;
   analize) target=analize_bench; area=sets ;;
   browse) target=browse_bench; area=gui ;;
+  grupe) target=grupe_bench; area=sets ;;
   -h|--help) usage ;;
-  *) echo "bench: unknown area '$area' (dbf, db, general, sets, obr, analize or browse)" >&2; exit 2 ;;
+  *) echo "bench: unknown area '$area' (dbf, db, general, sets, obr, analize, grupe or browse)" >&2; exit 2 ;;
 esac
 
 bash "$root/scripts/setup.sh"

@@ -21,7 +21,7 @@ GrupePreparePage::GrupePreparePage(core::KvtState& kvt, sets::Grupe& grupe, Task
   setObjectName(sets::kTabPrGrupe);
   sets::StranPrGrupe& p = grupe.tabPrGrupe;
 
-  QPlainTextEdit* init = newMemo(p.meGrupInit, this);
+  QPlainTextEdit* init = newEditableMemo(p.meGrupInit, this);
   QPushButton* prepare = newButton(p.btPrGrupe, [&] { host.runTask([&] { sets::btPrGrupeClick(kvt, grupe); }); }, this);
   QPushButton* save =
       newButton(p.btShrGrupeInit, [&] { host.runTask([&] { sets::btShrGrupeInitClick(kvt, grupe); }); }, this);

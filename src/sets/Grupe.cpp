@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -49,12 +50,14 @@ std::string manjkajocaDatoteka(KvtState& kvt) {
   return "";
 }
 
-// Opens the ten files (all of them present: checked before); `prazni` empties each. False when one could
-// not be opened (reported by odpriDBF).
+// Opens the ten files (all of them present: checked before); `prazni` empties them, but only once all ten
+// are open: a damaged file (refused at opening) leaves the others as they were. False when one could not
+// be opened (reported by odpriDBF).
 bool odpriGrupeDBF(KvtState& kvt, bool prazni) {
+  for (const DatotekaGrupe& d : kDatoteke)
+    if (!kvt.odpriDBF(kvt.*d.ta, d.ime, "")) return false;
   for (const DatotekaGrupe& d : kDatoteke) {
     dbf::TXBase& ta = kvt.*d.ta;
-    if (!kvt.odpriDBF(ta, d.ime, "")) return false;
     if (prazni) ta.DBFZap(0);
     ta.GotoBOF();
   }
@@ -67,7 +70,11 @@ std::string potInit(KvtState& kvt) { return base::joinPath(kvt.currSaveDir, kGru
 
 class Priprava {
  public:
-  Priprava(KvtState& kvt, const GrupInit& init) : kvt_(kvt), init_(init) {}
+  Priprava(KvtState& kvt, const GrupInit& init) : kvt_(kvt), init_(init) {
+    // The options of each code, found once: a text of many entries is not searched again for every group.
+    for (const tipGrupaStr& v : init_.vnosi)
+      if (v.imaGlavo) moznosti_.emplace(v.grupa, &v);  // the first entry of a code counts
+  }
 
   void izvedi() {
     pripraviPoizvedbe();
@@ -177,7 +184,9 @@ class Priprava {
   }
 
   void grupa(const Grupa& g) {
-    const tipGrupaStr moznosti = init_.moznosti(g.koda);
+    const auto najdene = moznosti_.find(g.koda);
+    static const tipGrupaStr vse;  // no entry names the group: all activities, no services
+    const tipGrupaStr& moznosti = najdene == moznosti_.end() ? vse : *najdene->second;
 
     // Activities, each written once per run; its services whenever a group that takes it wants them.
     db::Query& akt = kvt_.quDyn1;
@@ -292,54 +301,79 @@ class Priprava {
     nhh.close();
   }
 
-  // A test and, below it, its sub-test links, depth first. Each test is expanded once per run, so a cycle
-  // of links ends and the work stays linear in the number of links.
+  // A test and, below it, its sub-test links, depth first: a link is written the first time its pair of
+  // codes is met, then the test below it is expanded. Each test is expanded once per run, so a cycle of
+  // links ends and the work stays linear in the number of links. The descent keeps its own stack of the
+  // links still to visit on each level, so a chain of any depth does not exhaust the program's stack.
   void zapisiPodHC(std::int64_t x) {
-    if (!razsirjeni_.insert(x).second) return;
-    db::Query& hc = kvt_.quDyn8;
-    hc.close();
-    hc.setVariable("sifra055", x);
-    hc.open();
-    if (!hc.eof()) zapisiHC(hc, hc.fieldAsString("CODE_055"));
-    hc.close();
-
-    struct Povezava {
-      std::map<std::string, std::string> polja;
-      std::int64_t pod;
+    struct Raven {
+      std::vector<Povezava> povezave;
+      std::size_t naslednja = 0;
     };
-    std::vector<Povezava> povezave;
-    {
-      db::Query q(kvt_.osOracle);
-      q.setSql(kvt_.zamenjave(
+    std::vector<Raven> sklad;
+    const auto razsiri = [&](std::int64_t test) {
+      if (!razsirjeni_.insert(test).second) return;
+      db::Query& hc = kvt_.quDyn8;
+      hc.close();
+      hc.setVariable("sifra055", test);
+      hc.open();
+      if (!hc.eof()) zapisiHC(hc, hc.fieldAsString("CODE_055"));
+      hc.close();
+      sklad.push_back({povezaveNavzdol(test)});
+    };
+    razsiri(x);
+    while (!sklad.empty()) {
+      Raven& r = sklad.back();
+      if (r.naslednja == r.povezave.size()) {
+        sklad.pop_back();
+        continue;
+      }
+      const Povezava p = std::move(r.povezave[r.naslednja++]);
+      if (!paraPodtestov_.insert({p.coden055, p.code055}).second) continue;
+      dbf::TXBase& ta = kvt_.taDBF5;
+      ta.AppendBlank();
+      ta.PutFieldByName("POPRAVI", "");
+      ta.PutFieldByName("CODE_055", base::utf8ToCp1250(p.code055));
+      ta.PutFieldByName("CODEN055", base::utf8ToCp1250(p.coden055));
+      ta.PutFieldByName("ORDIN055", base::utf8ToCp1250(p.ordin055));
+      ta.PutFieldByName("CARD_055", base::utf8ToCp1250(p.card055));
+      ta.PutFieldByName("DATUMIPL", base::utf8ToCp1250(p.datum));
+      ta.PutFieldByName("USER_IPL", base::utf8ToCp1250(p.uporabnik));
+      ta.Post();
+      razsiri(p.pod);  // may grow the stack: `r` is not used after this
+    }
+  }
+
+  // A link from a test down to a sub-test, as the link query gives it.
+  struct Povezava {
+    std::string code055, coden055, ordin055, card055, datum, uporabnik;
+    std::int64_t pod = 0;  // the sub-test's key
+  };
+
+  // The links below a test, read whole (the statement is free again before the descent goes on).
+  std::vector<Povezava> povezaveNavzdol(std::int64_t test) {
+    if (!podtesti_) {
+      podtesti_ = std::make_unique<db::Query>(kvt_.osOracle);
+      podtesti_->setSql(kvt_.zamenjave(
           "select to_char(po.datumipl,'DD.MM.YYYY HH24:MI:SS') datipl,po.user_ipl, po.sifra055,po.ordin055,card_055,"
           "hc1.code_055 code_055,hc2.code_055  coden055\n"
           "from omra.po055shc po, omra.ka055hc0 hc1,omra.ka055hc0 hc2\n"
           "where po.sifna055=:sifna055\n"
           "and hc1.sifra055=po.sifra055 and hc2.sifra055=po.sifna055",
           "SQL"));
-      q.declareVariable("sifna055", VarType::Integer);
-      q.setVariable("sifna055", x);
-      q.open();
-      for (; !q.eof(); q.next())
-        povezave.push_back({{{"CODE_055", q.fieldAsString("CODE_055")},
-                             {"CODEN055", q.fieldAsString("CODEN055")},
-                             {"ORDIN055", q.fieldAsString("ORDIN055")},
-                             {"CARD_055", q.fieldAsString("CARD_055")},
-                             {"DATUMIPL", datumZaDBF(q.fieldAsString("DATIPL"))},
-                             {"USER_IPL", q.fieldAsString("USER_IPL")}},
-                            q.fieldAsInteger("SIFRA055")});
-      q.close();
+      podtesti_->declareVariable("sifna055", VarType::Integer);
     }
-    for (const Povezava& p : povezave) {
-      if (!paraPodtestov_.insert({p.polja.at("CODEN055"), p.polja.at("CODE_055")}).second) continue;
-      dbf::TXBase& ta = kvt_.taDBF5;
-      ta.AppendBlank();
-      ta.PutFieldByName("POPRAVI", "");
-      for (const char* ime : {"CODE_055", "CODEN055", "ORDIN055", "CARD_055", "DATUMIPL", "USER_IPL"})
-        ta.PutFieldByName(ime, base::utf8ToCp1250(p.polja.at(ime)));
-      ta.Post();
-      zapisiPodHC(p.pod);
-    }
+    db::Query& q = *podtesti_;
+    q.close();
+    q.setVariable("sifna055", test);
+    q.open();
+    std::vector<Povezava> povezave;
+    for (; !q.eof(); q.next())
+      povezave.push_back({q.fieldAsString("CODE_055"), q.fieldAsString("CODEN055"), q.fieldAsString("ORDIN055"),
+                          q.fieldAsString("CARD_055"), datumZaDBF(q.fieldAsString("DATIPL")),
+                          q.fieldAsString("USER_IPL"), q.fieldAsInteger("SIFRA055")});
+    q.close();
+    return povezave;
   }
 
   KvtState& kvt_;
@@ -347,6 +381,8 @@ class Priprava {
   std::set<std::string> aktivnosti_, storitveAktivnosti_, testi_;
   std::set<std::pair<std::string, std::string>> paraStoritev_, paraPodtestov_;
   std::unordered_set<std::int64_t> razsirjeni_;
+  std::unordered_map<std::string, const tipGrupaStr*> moznosti_;
+  std::unique_ptr<db::Query> podtesti_;  // the link query of the sub-test descent, prepared at its first use
 };
 
 // =============================================================================================== refresh
@@ -840,10 +876,17 @@ std::vector<Korak> koraki(KvtState& kvt, StranOsveziGrupe& s) {
 struct PovezaveDatoteke {
   std::set<std::string> grupe;
   std::set<std::pair<std::string, std::string>> pari;
+  std::string manjka;  // a field of the pair the file lacks: its links are not pruned
 };
 
 PovezaveDatoteke preberiPovezave(dbf::TXBase& ta, const std::string& polje) {
   PovezaveDatoteke p;
+  // A missing field reads as empty: every pair would be (group, "") and every link of the group deleted.
+  for (const std::string& f : {std::string("CODE_061"), polje})
+    if (ta.GetFieldNumberFromName(f) == 0) {
+      p.manjka = f;
+      return p;
+    }
   for (ta.GotoBOF(); !ta.Eof(); ta.GotoNext()) {
     const std::string g = besediloPolja(ta, "CODE_061");
     p.grupe.insert(g);
@@ -854,7 +897,7 @@ PovezaveDatoteke preberiPovezave(dbf::TXBase& ta, const std::string& polje) {
 
 // Makes the group links of the groups named in "xg_grupe.str" equal to those of the files: a link of such a
 // group is deleted when its file names the group but not the pair. Each deletion is committed at once.
-long long pocistiPovezave(KvtState& kvt, Grupe& g) {
+long long pocistiPovezave(KvtState& kvt, Grupe& g, core::MemoField& memo) {
   StranPrGrupe& p = g.tabPrGrupe;
   p.meGrupInit.clear();
   if (auto vrstice = naloziGrupInit(kvt, potInit(kvt))) p.meGrupInit.setLines(std::move(*vrstice));
@@ -865,6 +908,14 @@ long long pocistiPovezave(KvtState& kvt, Grupe& g) {
   const PovezaveDatoteke spg = preberiPovezave(kvt.taDBF3, "CODE_031");
   const PovezaveDatoteke hc = preberiPovezave(kvt.taDBF4, "CODE_055");
   zapriVse(kvt);
+  for (const auto& [d, ime] : {std::pair{&akt, "xgo61grp.dbf"}, std::pair{&spg, "xgo61spg.dbf"},
+                               std::pair{&hc, "xgo65hc0.dbf"}})
+    if (!d->manjka.empty()) {
+      const std::string opomba =
+          std::string("Datoteka ") + ime + " nima polja " + d->manjka + ": njene povezave niso počiščene";
+      memo.add(opomba);
+      kvt.porociNapako(opomba);
+    }
 
   // The group row is the one step 1 compared: active first.
   db::Query& grupa = kvt.quDyn;
@@ -893,7 +944,7 @@ long long pocistiPovezave(KvtState& kvt, Grupe& g) {
          " and org.sifra055=spg.sifra055 for update", "CODE_055"},
     };
     for (const auto& t : tabele) {
-      if (!t.datoteka->grupe.count(koda)) continue;
+      if (!t.datoteka->manjka.empty() || !t.datoteka->grupe.count(koda)) continue;
       db::Query& q = kvt.quDyn1;
       q.reset();
       q.sqlAdd(kvt.zamenjave(t.prva, "SQL"));
@@ -972,6 +1023,14 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
     kvt.koncajSkripto();
     return false;
   }
+  // A text that names no group (empty, only "###", headers without a code) would leave ten empty files that
+  // a later refresh carries as "nothing": refused, the files keep what they hold.
+  if (init.kode.empty()) {
+    kvt.porociNapako("Inicializacija GRUP (" + std::string(kGrupInitDatoteka) +
+                     ") ne izbere nobene grupe; prenosne datoteke niso spremenjene");
+    kvt.koncajSkripto();
+    return false;
+  }
   if (!odpriGrupeDBF(kvt, true)) {
     zapriVse(kvt);
     kvt.koncajSkripto("NE MOREM ODPRETI tabel GRUP");
@@ -979,7 +1038,8 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
   }
   try {
     Priprava(kvt, init).izvedi();
-  } catch (const db::Error& e) {
+  } catch (const std::exception& e) {
+    // A query the database refuses or a transfer file that cannot be written: what was written stays.
     zapriVse(kvt);
     kvt.porociNapako(std::string("NAPAKA pri pripravi GRUP: ") + e.what());
     kvt.koncajSkripto();
@@ -1058,7 +1118,7 @@ void osveziGrupe(KvtState& kvt, Grupe& g, core::MemoField& memo) {
 
   if (koncana) {
     try {
-      g.izbrisanihPovezav = pocistiPovezave(kvt, g);
+      g.izbrisanihPovezav = pocistiPovezave(kvt, g, memo);
     } catch (const std::exception& e) {
       run.napaka = "D";
       const std::string sporocilo = std::string("NAPAKA pri čiščenju povezav GRUP: ") + e.what();

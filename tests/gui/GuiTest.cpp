@@ -14,10 +14,13 @@
 #include <QtTest>
 
 #include <fstream>
+#include <sstream>
 
 #include "GuiSite.h"
 #include "base/Ini.h"
+#include "dbf/XBase1.h"
 #include "gui/MessageForm.h"
+#include "tools/TransferTemplates.h"
 
 using namespace guitest;
 
@@ -36,6 +39,15 @@ void imSession(Site& site, const std::string& statement) {
   q.sqlAdd(statement);
   q.execute();
   site.kvt->osOracle.commit();
+}
+
+std::uint32_t dbfRecords(const std::string& path) {
+  dbf::TXBase t;
+  t.setFilename(path);
+  t.Open();
+  const std::uint32_t n = t.RecordCount();
+  t.Close();
+  return n;
 }
 
 std::string readFile(const std::string& path) {
@@ -60,6 +72,7 @@ class GuiTest : public QObject {
   void analysisDefinitionsFromTheirPages();
   void reportFormsPreparedAndRefreshedFromTheirPages();
   void parametersPreparedAndRefreshedFromTheirPages();
+  void groupsPreparedAndRefreshedFromTheirPages();
 };
 
 void GuiTest::failedLoginKeepsTheDialogAndEndsTheProgram() {
@@ -399,6 +412,129 @@ void GuiTest::parametersPreparedAndRefreshedFromTheirPages() {
   QCOMPARE(site.sql("select p.attr_007||'/'||v.val1_107 from omra.ka007par p, omra.pr107par v where v.sifra007=p.sifra007"),
            std::string("A/v"));
   QCOMPARE(site.sql("select count(*) from dba_triggers where trigger_name like 'BT%' and status<>'ENABLED'"), std::string("0"));
+}
+
+// Groups and activities through their pages: the initialisation text edited and saved on the prepare page,
+// the prepare by its button; the refresh by its button with its counters read from the page, stopped by
+// "Prekini" once the activities have begun, and run again to its end. Every trigger is on after each run.
+void GuiTest::groupsPreparedAndRefreshedFromTheirPages() {
+  constexpr int kActivities = 400;
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  std::ostringstream out, err;
+  QVERIFY(velaris::tools::createTransferTemplates(site.prenos, out, err));
+  imSession(site, "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
+                  "(1, 'GA', 'Ambulanta A', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))");
+  imSession(site, "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
+                  "(2, 'GB', 'Ambulanta B', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))");
+  {
+    db::Query q(site.kvt->osOracle);
+    q.sqlAdd("INSERT INTO omra.ka060ak0 (sifra060, code_060, opis_060, stat_060, datumipl) VALUES (:k, :c, 'Pregled', "
+             "'1', to_date('05.03.2024','DD.MM.YYYY'))");
+    q.declareVariable("k", db::VarType::Integer);
+    q.declareVariable("c", db::VarType::String);
+    db::Query link(site.kvt->osOracle);
+    link.sqlAdd("INSERT INTO omra.po061grp (idpo_061, sifra061, sifra060) VALUES (:k, 1, :k)");
+    link.declareVariable("k", db::VarType::Integer);
+    for (int i = 1; i <= kActivities; ++i) {
+      q.setVariable("k", i);
+      q.setVariable("c", "AK" + std::to_string(i));
+      q.execute();
+      link.setVariable("k", i);
+      link.execute();
+    }
+    site.kvt->osOracle.commit();
+  }
+  testsupport::writeCp1250(site.prenos + "xg_grupe.str", "###\r\nGA\r\n");
+
+  site.window->menuItem("mmPripraviGrupe")->trigger();
+  QWidget* prepare = site.window->currentPage();
+  QCOMPARE(prepare->objectName(), QString("tabPrGrupe"));
+  auto* editor = child<QPlainTextEdit>(prepare, "meGrupInit");
+  QCOMPARE(editor->toPlainText(), QString("###\nGA"));
+  QVERIFY(!editor->isReadOnly());
+  editor->setPlainText(QStringLiteral("###\nGA STORITVE\n*\n###\nGB Šola"));
+  QTest::mouseClick(child<QPushButton>(prepare, "btShrGrupeInit"), Qt::LeftButton);
+  QTRY_VERIFY2(readFile(site.prenos + "xg_grupe.str") == std::string("###\r\nGA STORITVE\r\n*\r\n###\r\nGB \x8aola\r\n"),
+               readFile(site.prenos + "xg_grupe.str").c_str());
+  {
+    ModalDriver driver;
+    std::string message;
+    driver.add(acknowledgeMessage(&message));
+    QTest::mouseClick(child<QPushButton>(prepare, "btPrGrupe"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+    QCOMPARE(message, std::string("PRIPRAVA GRUP NAREJENA!"));
+    QVERIFY(child<QPushButton>(prepare, "btPrGrupe")->isEnabled());
+  }
+  QCOMPARE(dbfRecords(site.prenos + "xgk61grp.dbf"), std::uint32_t(2));
+  QCOMPARE(dbfRecords(site.prenos + "xgk60ak0.dbf"), std::uint32_t(kActivities));
+  QCOMPARE(dbfRecords(site.prenos + "xgo61grp.dbf"), std::uint32_t(kActivities));
+
+  // The same installation receives them back after losing them.
+  imSession(site, "DELETE FROM omra.po061grp");
+  imSession(site, "DELETE FROM omra.ka060ak0");
+  imSession(site, "DELETE FROM omra.ka061grp WHERE code_061='GB'");
+  site.window->menuItem("mmOsveziGrupe")->trigger();
+  QWidget* page = site.window->currentPage();
+  QCOMPARE(page->objectName(), QString("tabOsveziGrupe"));
+  auto* read = child<QLineEdit>(page, "edAktVseh");
+  auto* stop = child<QPushButton>(page, "btGrupePrekini");
+  bool pressed = false, stopWasEnabled = false;
+  QObject::connect(read, &QLineEdit::textChanged, read, [&](const QString& text) {
+    if (pressed || text.toInt() < 50) return;
+    pressed = true;
+    QTimer::singleShot(0, stop, [&] {
+      stopWasEnabled = stop->isEnabled();
+      QTest::mouseClick(stop, Qt::LeftButton);
+    });
+  });
+  // The last run's numbers stay on the page until the next run clears them.
+  site.kvt->grupe.tabOsveziGrupe.p061.vseh.setText("7");
+  QCOMPARE(child<QLineEdit>(page, "ed061Vseh")->text(), QString("7"));
+  {
+    ModalDriver driver;
+    std::string message;
+    driver.add(acknowledgeMessage(&message));
+    QTest::mouseClick(child<QPushButton>(page, "btOsveziGrupe"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+    QCOMPARE(message, std::string("KONEC osveževanja GRUP !"));
+  }
+  QVERIFY(pressed);
+  QVERIFY(stopWasEnabled);
+  QCOMPARE(child<QLineEdit>(page, "edGrupeVseh")->text(), QString("2"));
+  QCOMPARE(child<QLineEdit>(page, "edGrupeNovih")->text(), QString("1"));
+  QCOMPARE(child<QLineEdit>(page, "edGrupePopr")->text(), QString(""));
+  const int stopped = read->text().toInt();
+  QVERIFY2(stopped >= 50 && stopped < kActivities, qPrintable(read->text()));
+  QCOMPARE(child<QLineEdit>(page, "edAktNovih")->text().toInt(), stopped);
+  QCOMPARE(site.sql("select count(*) from omra.ka060ak0"), std::to_string(stopped));
+  QCOMPARE(child<QLineEdit>(page, "ed061Vseh")->text(), QString(""));  // cleared at the start, never reached
+  QCOMPARE(site.sql("select count(*) from dba_triggers where table_owner='OMRA' and status<>'ENABLED'"), std::string("0"));
+  QCOMPARE(site.sql("select vrstakvt||napakekvt from ardo_util.ardo_kvt"), std::string("GRUPED"));
+  QVERIFY(child<QPushButton>(page, "btOsveziGrupe")->isEnabled());
+
+  // Run again to the end: the rest of the activities and all the links are new.
+  {
+    ModalDriver driver;
+    std::string message;
+    driver.add(acknowledgeMessage(&message));
+    pressed = true;  // no second stop
+    QTest::mouseClick(child<QPushButton>(page, "btOsveziGrupe"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 60000);
+    QCOMPARE(message, std::string("KONEC osveževanja GRUP !"));
+  }
+  QCOMPARE(child<QLineEdit>(page, "edGrupeNovih")->text(), QString(""));
+  QCOMPARE(read->text(), QString::number(kActivities));
+  QCOMPARE(child<QLineEdit>(page, "edAktNovih")->text(), QString::number(kActivities - stopped));
+  QCOMPARE(child<QLineEdit>(page, "ed061Novih")->text(), QString::number(kActivities));
+  QCOMPARE(child<QLineEdit>(page, "ed061Nap")->text(), QString(""));
+  QCOMPARE(site.sql("select count(*) from omra.po061grp"), std::to_string(kActivities));
+  QCOMPARE(site.sql("select count(*) from dba_triggers where table_owner='OMRA' and status<>'ENABLED'"), std::string("0"));
+  QCOMPARE(site.sql("select napakekvt from ardo_util.ardo_kvt order by datumkvt, napakekvt"), std::string("D|N"));
+  const std::string nap = readFile(site.dir.file("napGrupe.txt"));
+  QVERIFY2(nap.find("AKTIVNOSTI \t" + std::to_string(kActivities) + "\t" + std::to_string(kActivities - stopped) +
+                    "\t0\t\r\n") != std::string::npos,
+           nap.c_str());
 }
 
 QTEST_MAIN(GuiTest)

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "base/CodePage.h"
@@ -13,11 +15,13 @@
 #include "sets/Grupe.h"
 #include "sets/GrupeSkupno.h"
 #include "sets/SetsTestSupport.h"
+#include "support/TempDir.h"
 #include "tools/TransferTemplates.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using setstest::dbfPolja;
 using setstest::dbfZapisi;
 
 // ---------------------------------------------------------------------------------------------- init text
@@ -205,6 +209,30 @@ class GrupeNaVzorcih : public ::testing::Test {
       }
     t.Close();
     ASSERT_TRUE(najden) << datoteka << " " << vrednost;
+  }
+
+  // Rewrites a transfer file without one of its fields (the others keep their widths and texts).
+  void odstraniPolje(const std::string& datoteka, const std::string& brez) {
+    std::vector<std::string> polja;
+    std::vector<int> stevilke;
+    std::vector<std::vector<std::string>> zapisi;
+    {
+      dbf::TXBase t;
+      t.setFilename(o.prenos + datoteka);
+      t.Open();
+      for (int i = 1; i <= t.FieldCount(); ++i)
+        if (t.GetFieldName(i) != brez) {
+          polja.push_back(t.GetFieldName(i) + "=C" + std::to_string(t.GetFieldSize(i)));
+          stevilke.push_back(i);
+        }
+      for (; !t.Eof(); t.GotoNext()) {
+        zapisi.emplace_back();
+        for (int i : stevilke) zapisi.back().push_back(base::cp1250ToUtf8(t.GetFieldByNumber(i)));
+      }
+      t.Close();
+    }
+    ASSERT_LT(polja.size(), dbfPolja(o.prenos + datoteka).size()) << brez;
+    setstest::napisiDbf(o.prenos + datoteka, polja, zapisi);
   }
 
   long long vrsticTeka() {
@@ -405,6 +433,173 @@ TEST_F(GrupeNaVzorcih, PruningKeepsLinksOfUnexportedTypesAndOfInactiveTwins) {
   EXPECT_EQ(o.vrstice("TARGET", "select idpo_065 from omra.po065hc0 where sifra061=63"), "653");
   EXPECT_EQ(o.vrstice("TARGET", "select idpo_061 from omra.po061grp where sifra061=69"), "619");
   EXPECT_EQ(o.vrstice("TARGET", "select count(*) from omra.po061grp where sifra061=61 and sifra060=609"), "0");
+  EXPECT_EQ(trigerji(), "");
+}
+
+// A sub-test chain hundreds deep that closes into a cycle: every link once, depth first, every test once.
+TEST_F(GrupeNaVzorcih, LongSubTestChainWithACycle) {
+  constexpr int kGlobina = 400;
+  std::vector<std::string> stavki = {
+      "insert into omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061) values (6199, 'GD', 'Veriga', 'T', "
+      "'1')",
+      "insert into omra.po065hc0 (idpo_065, sifra061, sifra055, ordin065) values (69901, 6199, 90001, 1)"};
+  for (int i = 1; i <= kGlobina; ++i) {
+    stavki.push_back("insert into omra.ka055hc0 (sifra055, code_055, stat_055) values (" + std::to_string(90000 + i) +
+                     ", 'D" + std::to_string(i) + "', '1')");
+    stavki.push_back("insert into omra.po055shc (idpo_055, sifra055, sifna055, ordin055) values (" +
+                     std::to_string(90000 + i) + ", " + std::to_string(90000 + i % kGlobina + 1) + ", " +
+                     std::to_string(90000 + i) + ", 1)");
+  }
+  izvedi("SOURCE", stavki);
+  pripravi({"GD"});
+  std::string nad, pod;
+  for (int i = 1; i <= kGlobina; ++i) {
+    nad += (i > 1 ? "," : "") + ("D" + std::to_string(i));
+    pod += (i > 1 ? "," : "") + ("D" + std::to_string(i % kGlobina + 1));
+  }
+  EXPECT_EQ(polje("xgo55shc.dbf", "CODEN055"), nad);
+  EXPECT_EQ(polje("xgo55shc.dbf", "CODE_055"), pod);
+  EXPECT_EQ(dbfZapisi(o.prenos + "xgk55hc0.dbf").size(), static_cast<std::size_t>(kGlobina));
+}
+
+// ---------------------------------------------------------------------------------------------- bad input
+
+// A transfer file the engine refuses (cut in the middle of a record, a header that does not fit the file)
+// stops the refresh before any change, names the file and fails the run; the prepare empties none of the
+// ten files when one of them is damaged.
+TEST_F(GrupeNaVzorcih, DamagedTransferFilesChangeNothing) {
+  struct Primer {
+    const char* datoteka;
+    const char* kaj;
+    std::function<void(std::string&)> pokvari;
+  };
+  const Primer primeri[] = {
+      {"xgk55hc0.dbf", "cut in a record", [](std::string& b) { b.resize(b.size() - 40); }},
+      {"xgo55shc.dbf", "record length zero", [](std::string& b) { b[10] = b[11] = 0; }},
+      {"xgk62nhh.dbf", "header length beyond the file", [](std::string& b) { b[8] = b[9] = '\x7f'; }},
+      {"xgk61grp.dbf", "only part of the header", [](std::string& b) { b.resize(20); }},
+  };
+  pripravi({"###", "G1", "###", "G2"});
+  const char* const kVrstic =
+      "select (select count(*) from omra.ka060ak0)||'/'||(select count(*) from omra.po061grp)||'/'||(select count(*) "
+      "from omra.ka055hc0)||'/'||(select count(*) from omra.po055shc)||'/'||(select count(*) from omra.ka062nhh) from "
+      "dual";
+  std::map<std::string, std::string> dobre;
+  for (const auto& e : fs::directory_iterator(o.prenos)) dobre[e.path().filename().string()] = beri(e.path().string());
+  for (const Primer& p : primeri) {
+    SCOPED_TRACE(std::string(p.datoteka) + ": " + p.kaj);
+    for (const auto& [ime, bajti] : dobre) testsupport::writeAll(o.prenos + ime, bajti);
+    std::string bajti = dobre.at(p.datoteka);
+    p.pokvari(bajti);
+    testsupport::writeAll(o.prenos + p.datoteka, bajti);
+    o.ui.events.clear();
+
+    o.poveziNa("TARGET");
+    const long long prej = vrsticTeka();
+    const std::string vrstic = o.vrstice("TARGET", kVrstic);
+    o.kvt->pAutomatika = true;
+    sets::btOsveziGrupeClick(*o.kvt, g);
+    EXPECT_TRUE(o.ui.shown(std::string("NE MOREM ODPRETI tabele: ") + p.datoteka)) << o.ui.allText();
+    EXPECT_EQ(o.vrstice("TARGET", "select desc_061 from omra.ka061grp where code_061='G1'"), "Hematologija (star)");
+    EXPECT_EQ(o.vrstice("TARGET", kVrstic), vrstic);
+    EXPECT_EQ(vrsticTeka(), prej);
+    EXPECT_EQ(trigerji(), "");
+    EXPECT_GT(o.kvt->napakeTeka(), 0);
+    EXPECT_TRUE(o.kvt->skriptaKoncana());
+    EXPECT_TRUE(g.tabOsveziGrupe.btOsveziGrupe.enabled());
+
+    // The prepare refuses the same file before it empties any other.
+    o.poveziNa("SOURCE");
+    EXPECT_FALSE(sets::pripraviGrupe(*o.kvt, g));
+    for (const auto& [ime, dobri] : dobre) {
+      if (ime != p.datoteka) {
+        EXPECT_EQ(beri(o.prenos + ime), dobri) << ime;
+      }
+    }
+  }
+}
+
+// A field the refresh reads but the file lacks reads as empty: the run goes on with empty texts. A link file
+// without the partner's code cannot tell which links it keeps: none of its links are pruned (noted), where
+// an empty code on every record would have deleted all of them.
+TEST_F(GrupeNaVzorcih, MissingFieldsReadAsEmpty) {
+  pripravi({"###", "G1 STORITVE", "###", "G2"});
+  odstraniPolje("xgk61grp.dbf", "DESC_061");
+  odstraniPolje("xgo61grp.dbf", "CODE_060");
+  odstraniPolje("xgk55lab.dbf", "REFMI055");
+  osvezi();
+  // G1 was older at the target: updated, with no description.
+  EXPECT_EQ(o.vrstice("TARGET", "select nvl(desc_061,'-') from omra.ka061grp where code_061='G1'"), "-");
+  EXPECT_EQ(o.vrstice("TARGET", "select nvl(to_char(l.refmi055),'-') from omra.ka055lab l, omra.ka055hc0 h where "
+                                "l.sifra055=h.sifra055 and h.code_055='KKS'"),
+            "-");
+  // Every group-activity link names an empty activity: an error of its record each.
+  EXPECT_EQ(g.tabOsveziGrupe.p061.vseh.text(), "5");
+  EXPECT_EQ(g.tabOsveziGrupe.p061.napak.text(), "5");
+  EXPECT_EQ(o.vrstice("TARGET", "select count(*) from omra.po061grp where sifra061=61"), "2");
+  // The department links were pruned as usual (KIR), the activity links not at all (X9 stays).
+  EXPECT_EQ(o.vrstice("TARGET", "select count(*) from omra.po061grp where sifra061=61 and sifra060=609"), "1");
+  EXPECT_EQ(g.izbrisanihPovezav, 1);
+  const std::string nap = base::cp1250ToUtf8(beri(o.tmp.file("napGrupe.txt")));
+  EXPECT_NE(nap.find("Datoteka xgo61grp.dbf nima polja CODE_060: njene povezave niso počiščene"), std::string::npos)
+      << nap;
+  EXPECT_EQ(zadnjiTek().substr(0, 1), "D");
+  EXPECT_EQ(trigerji(), "");
+}
+
+// An initialisation text that names no group is refused before any file is touched.
+TEST_F(GrupeNaVzorcih, InitTextWithoutGroupsLeavesTheFiles) {
+  pripravi({"G1"});
+  const std::string prej = beri(o.prenos + "xgk61grp.dbf");
+  const std::vector<std::vector<std::string>> besedila = {{}, {"###"}, {"###", "", "A1"}, {"  ", "###", "###"}};
+  for (const auto& b : besedila) {
+    SCOPED_TRACE(::testing::PrintToString(b));
+    o.ui.events.clear();
+    g.tabPrGrupe.meGrupInit.setLines(b);
+    const int napak = o.kvt->napakeTeka();
+    EXPECT_FALSE(sets::pripraviGrupe(*o.kvt, g));
+    EXPECT_NE(o.ui.allText().find("ne izbere nobene grupe"), std::string::npos) << o.ui.allText();
+    EXPECT_EQ(o.kvt->napakeTeka(), napak + 1);
+    EXPECT_EQ(beri(o.prenos + "xgk61grp.dbf"), prej);
+    EXPECT_FALSE(o.ui.shown("PRIPRAVA GRUP NAREJENA!"));
+  }
+}
+
+// 10,000 entries: none dropped; the one group that exists (named last) is carried and pruned as usual.
+TEST_F(GrupeNaVzorcih, InitTextOfTenThousandEntries) {
+  std::vector<std::string> init;
+  for (int i = 0; i < 9999; ++i) {
+    init.push_back("###");
+    init.push_back("K" + std::to_string(i) + " STORITVE");
+  }
+  init.insert(init.end(), {"###", "G1 STORITVE"});
+  pripravi(init);
+  EXPECT_EQ(polje("xgk61grp.dbf", "CODE_061"), "G1");
+  EXPECT_EQ(polje("xgk62nhc.dbf", "CODE_011"), "S001,S002,S004");
+  osvezi();
+  EXPECT_EQ(g.izbrisanihPovezav, 2);
+  EXPECT_EQ(g.tabOsveziGrupe.grupe.popr.text(), "1");
+  EXPECT_EQ(trigerji(), "");
+}
+
+// A code with a quote is a value like any other, in the prepare, the refresh and the pruning.
+TEST_F(GrupeNaVzorcih, CodeWithAQuote) {
+  izvedi("SOURCE", {"insert into omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) values "
+                    "(6190, 'G''Q', 'Z narekovajem', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))",
+                    "insert into omra.po061grp (idpo_061, sifra061, sifra060, datumipl) select 61900, 6190, sifra060, "
+                    "datumipl from omra.ka060ak0 where code_060='A1'"});
+  pripravi({"###", "G'Q", "###", "G' or '1'='1"});
+  EXPECT_EQ(polje("xgk61grp.dbf", "CODE_061"), "G'Q");
+  EXPECT_EQ(polje("xgo61grp.dbf", "CODE_060"), "A1");
+  // At the target the group already has a second link, which the files do not name.
+  izvedi("TARGET", {"insert into omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061) values (6190, 'G''Q', "
+                    "'Star', 'A', '1')",
+                    "insert into omra.po061grp (idpo_061, sifra061, sifra060) values (61901, 6190, 609)"});
+  osvezi();
+  EXPECT_EQ(o.vrstice("TARGET", "select a.code_060 from omra.po061grp p, omra.ka060ak0 a where p.sifra060=a.sifra060 "
+                                "and p.sifra061=6190"),
+            "A1");
+  EXPECT_EQ(g.izbrisanihPovezav, 1);
   EXPECT_EQ(trigerji(), "");
 }
 
