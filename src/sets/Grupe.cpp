@@ -972,9 +972,13 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
     kvt.koncajSkripto();
     return false;
   }
-  if (!odpriGrupeDBF(kvt, true)) {
+  // The ten are written beside the files and put in their place only at the end (see PripravaDatotek).
+  std::vector<DatotekaPrenosa> datoteke;
+  for (const DatotekaGrupe& d : kDatoteke) datoteke.push_back({&(kvt.*d.ta), d.ime});
+  PripravaDatotek priprava(kvt, std::move(datoteke), PripravaDatotek::Vir::Obstojece);
+  if (!priprava.pripravi()) {
     zapriVse(kvt);
-    kvt.koncajSkripto("NE MOREM ODPRETI tabel GRUP");
+    kvt.koncajSkripto();  // counted with the file's name
     return false;
   }
   try {
@@ -985,7 +989,9 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
     kvt.koncajSkripto();
     return false;
   }
+  const bool potrjeno = priprava.potrdi();
   zapriVse(kvt);
+  if (!potrjeno) return false;
   if (!kvt.p_autoPrepare) kvt.ui().showMessage("PRIPRAVA GRUP NAREJENA!");
   return true;
 }
