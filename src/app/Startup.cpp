@@ -56,6 +56,10 @@ std::string usage(Program program) {
     u += kIzhodneKode;
     u += "\nMessages and progress go to standard error. Ctrl+C stops the running task and ends the run (exit\n"
          "code 130); a second Ctrl+C ends the program at once.\n";
+    u += "\nA password given in the one-line form (CONNECT USER PASSWORD ALIAS) is overwritten in the process\n"
+         "list as soon as it is read, but the shell's history and the first moment of the run still show it:\n"
+         "prefer a script file only its owner can read (@FILE), a password stored in the settings file, or a\n"
+         "password code of the secrets file.\n";
   } else {
     u = "Usage: velaris [options] [--] [PARAMETERS...]\n"
         "\n"
@@ -126,6 +130,8 @@ Startup parseStartup(const StartupRequest& request) {
 
   std::string error;
   if (!connect::loadSecrets(secretsPath, &env, &s.secrets, &error)) return fail("deployment secrets: " + error, false);
+
+  if (!s.secrets.warning.empty()) s.text = program + ": warning: " + s.secrets.warning + "\n";
 
   s.options.env = &env;
   s.options.iniPath = ini;

@@ -50,7 +50,7 @@ struct StartupRequest {
 
 struct Startup {
   enum class Action {
-    Run,    // create TfmKVT with options and secrets and run params
+    Run,    // create TfmKVT with options and secrets and run params; text: warnings for standard error or ""
     Print,  // text (usage or version) goes to standard output; exit code 0
     Fail,   // text (the error, then the usage where it helps) goes to standard error; exit code 2
   };

@@ -20,6 +20,12 @@ Status Status::ioError(const std::string& context, int errnum) {
   return Status(errnum, context + ": " + std::strerror(errnum));
 }
 
+Status Status::notRegularFile(const std::string& context) {
+  Status s(EINVAL, context + ": not a regular file");
+  s.notRegular_ = true;
+  return s;
+}
+
 bool Status::isNotFound() const { return errnum_ == ENOENT; }
 bool Status::isLocked() const { return errnum_ == EWOULDBLOCK || errnum_ == EAGAIN; }
 bool Status::isNoSpace() const { return errnum_ == ENOSPC; }
@@ -28,6 +34,11 @@ DateTime Env::today() {
   DateTime d = now();
   d.hour = d.minute = d.second = 0;
   return d;
+}
+
+Status Env::fileMode(const std::string& path, std::uint32_t* mode) {
+  *mode = 0;
+  return Status::ioError("stat " + path, ENOSYS);
 }
 
 std::optional<std::string> Env::variable(const std::string& name) {
@@ -136,13 +147,25 @@ class PosixEnv : public Env {
     int flags = O_CLOEXEC | (o.write ? O_RDWR : O_RDONLY);
     if (o.write && o.create) flags |= O_CREAT;
     if (o.write && o.truncate) flags |= O_TRUNC;
-    int fd = ::open(path.c_str(), flags, 0644);
+    // Non-blocking, so that a FIFO (which would wait for a writer or a reader forever) is refused below
+    // instead of hanging the run; for a regular file the flag makes no difference and is cleared again.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     if (fd < 0) return Status::ioError("open " + path, errno);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+      int err = errno;
+      ::close(fd);
+      return Status::ioError("stat " + path, err);
+    }
+    if (S_ISDIR(st.st_mode)) {
       ::close(fd);
       return Status::ioError("open " + path, EISDIR);
     }
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return Status::notRegularFile("open " + path);
+    }
+    if (int fl = ::fcntl(fd, F_GETFL); fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     if (o.lock != FileLock::None) {
       int op = (o.lock == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
       int r;
@@ -204,6 +227,14 @@ class PosixEnv : public Env {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return Status::ioError("stat " + path, errno);
     *size = static_cast<std::uint64_t>(st.st_size);
+    return Status::OK();
+  }
+
+  Status fileMode(const std::string& path, std::uint32_t* mode) override {
+    *mode = 0;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return Status::ioError("stat " + path, errno);
+    *mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     return Status::OK();
   }
 

@@ -77,6 +77,9 @@ class Env {
   // The POSIX implementation (never deleted).
   static Env* defaultEnv();
 
+  // Opens a regular file only: the one opening every reader and writer of the system goes through. A
+  // directory fails with EISDIR; a FIFO, device or socket is refused at once (Status::isNotRegularFile),
+  // never waited on.
   virtual Status openFile(const std::string& path, const OpenOptions& options, std::unique_ptr<File>* out) = 0;
   virtual bool fileExists(const std::string& path) = 0;  // anything but a directory
   virtual bool dirExists(const std::string& path) = 0;
@@ -86,6 +89,8 @@ class Env {
   virtual Status removeFile(const std::string& path) = 0;
   virtual Status renameFile(const std::string& from, const std::string& to) = 0;
   virtual Status fileSize(const std::string& path, std::uint64_t* size) = 0;
+  // The permission bits of a file (07777 of st_mode); an Env without them fails with ENOSYS.
+  virtual Status fileMode(const std::string& path, std::uint32_t* mode);
 
   // Local wall-clock time.
   virtual DateTime now() = 0;

@@ -53,6 +53,7 @@ class FaultEnv : public Env {
   Status removeFile(const std::string& path) override;
   Status renameFile(const std::string& from, const std::string& to) override;
   Status fileSize(const std::string& path, std::uint64_t* size) override;
+  Status fileMode(const std::string& path, std::uint32_t* mode) override { return target_->fileMode(path, mode); }
   DateTime now() override { return clock_ ? *clock_ : target_->now(); }
   std::optional<std::string> variable(const std::string& name) override {
     if (const auto it = variables_.find(name); it != variables_.end()) return it->second;

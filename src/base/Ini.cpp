@@ -1,6 +1,8 @@
 // IniFile; see base/Ini.h.
 #include "base/Ini.h"
 
+#include <cerrno>
+
 #include "base/CodePage.h"
 #include "base/Env.h"
 #include "base/Text.h"
@@ -58,14 +60,19 @@ std::string IniFile::text() const {
 
 bool IniFile::load() {
   lines_.clear();
-  if (!env_->fileExists(path_)) return !env_->dirExists(path_);
+  loadStatus_ = Status::OK();
+  if (!env_->fileExists(path_)) {
+    if (env_->dirExists(path_)) loadStatus_ = Status::ioError("open " + path_, EISDIR);
+    return loadStatus_.ok();
+  }
   std::unique_ptr<File> f;
-  if (!env_->openFile(path_, OpenOptions{}, &f).ok()) return false;
+  loadStatus_ = env_->openFile(path_, OpenOptions{}, &f);
+  if (!loadStatus_.ok()) return false;
   std::uint64_t size = 0;
-  if (!f->size(&size).ok()) return false;
+  if (!(loadStatus_ = f->size(&size)).ok()) return false;
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t got = 0;
-  if (!f->pread(0, bytes.data(), bytes.size(), &got).ok()) return false;
+  if (!(loadStatus_ = f->pread(0, bytes.data(), bytes.size(), &got)).ok()) return false;
   bytes.resize(got);
   if (startsWith(bytes, "\xEF\xBB\xBF")) {
     setText(std::string_view(bytes).substr(3));

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Status.h"
+
 namespace base {
 
 class Env;
@@ -24,8 +26,10 @@ class IniFile {
   const std::string& path() const { return path_; }
 
   // Reads the file; a missing file gives an empty INI and true. False when the file exists but cannot be
-  // read (the contents are then empty).
+  // read (the contents are then empty); loadStatus() then says why (a FIFO or device in the file's place is
+  // refused at once, Status::isNotRegularFile, never waited on).
   bool load();
+  const Status& loadStatus() const { return loadStatus_; }
   bool save();
 
   std::string readString(std::string_view section, std::string_view key, std::string_view def = {}) const;
@@ -62,6 +66,7 @@ class IniFile {
 
   std::string path_;
   Env* env_;
+  Status loadStatus_;
   std::vector<Line> lines_;
 };
 

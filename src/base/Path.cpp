@@ -43,6 +43,14 @@ std::string dirPart(std::string_view p) {
   return k == std::string::npos ? std::string() : n.substr(0, k + 1);
 }
 
+std::string workingPath(std::string_view p) {
+  const std::size_t start = p.find_last_of("/\\") == std::string_view::npos ? 0 : p.find_last_of("/\\") + 1;
+  const std::size_t dot = p.find('.', start);
+  std::string out(p);
+  out.insert(dot == std::string_view::npos ? out.size() : dot, "~");
+  return out;
+}
+
 std::string fileNamePart(std::string_view p) {
   std::size_t k = p.find_last_of("/\\");
   return std::string(k == std::string_view::npos ? p : p.substr(k + 1));

@@ -22,6 +22,11 @@ std::string normalizePath(std::string_view p);
 std::string joinPath(std::string_view dir, std::string_view name);
 // Everything up to and including the last separator ("" when there is none), normalised.
 std::string dirPart(std::string_view p);
+// The working name beside `p` under which a file is written before it is put in place by a rename: '~'
+// before the first '.' of the file's own name ("dir/KA000HED.DBF" -> "dir/KA000HED~.DBF", "dir/X" ->
+// "dir/X~"). No table name contains '~', so a working file never takes the name of a transfer file, and
+// its memo file (named after the part before the first '.') is a working file too.
+std::string workingPath(std::string_view p);
 // Everything after the last separator.
 std::string fileNamePart(std::string_view p);
 // dir with exactly one '/' at its end (an empty dir stays empty).

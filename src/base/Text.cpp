@@ -150,4 +150,19 @@ std::optional<double> toFloat(std::string_view s) {
 
 double toFloatDef(std::string_view s, double def) { return toFloat(s).value_or(def); }
 
+bool isTableName(std::string_view s) {
+  auto delIme = [](std::string_view d) {
+    if (d.empty()) return false;
+    for (const char c : d) {
+      const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '$' || c == '#';
+      if (!ok) return false;
+    }
+    return true;
+  };
+  const std::size_t dot = s.find('.');
+  if (dot == std::string_view::npos) return delIme(s);
+  return delIme(s.substr(0, dot)) && delIme(s.substr(dot + 1));
+}
+
 }  // namespace base

@@ -33,6 +33,11 @@ std::vector<std::string> split(std::string_view s, char sep);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
 
+// A table name as structure files and scripts give it: "[schema.]table", each part one or more ASCII letters,
+// digits, '_', '$' or '#'. Such a name is safe as a part of a file name and of SQL; anything else (blanks,
+// separators, "..", quotes) is not a table name.
+bool isTableName(std::string_view s);
+
 // Decimal integer with an optional sign; blanks before and after allowed. nullopt for anything else,
 // including an empty text and values outside long long.
 std::optional<long long> toInt(std::string_view s);

@@ -33,10 +33,19 @@ Status TextFileWriter::open(const std::string& path, Mode mode) {
   }
   OpenOptions o;
   o.write = o.create = true;
-  o.truncate = mode == Mode::Truncate;
+  // A file that is rewritten is locked before it is emptied: a second run writing the same file (a result
+  // file of a refresh still going on) is refused and leaves it whole.
+  if (mode == Mode::Truncate) o.lock = FileLock::Exclusive;
   std::unique_ptr<File> file;
   status_ = env_.openFile(resolveNoCase(path, &env_), o, &file);
   if (!status_.ok()) return status_;
+  if (mode == Mode::Truncate) {
+    status_ = file->truncate(0);
+    if (!status_.ok()) {
+      file->close();
+      return status_;
+    }
+  }
   if (mode == Mode::Append) {
     std::uint64_t size = 0;
     status_ = file->size(&size);

@@ -30,7 +30,8 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
   // Opens (creating it, and its directory, when missing) the file at `path`: emptied, or written at its end.
-  // A writer already open is closed first.
+  // A writer already open is closed first. An emptied file is locked exclusively until close(): while another
+  // writer holds it, open() fails (Status::isLocked) and the file is left as it is.
   Status open(const std::string& path, Mode mode = Mode::Truncate);
   // One line: converted to windows-1250 and ended by CR LF.
   void line(std::string_view utf8);

@@ -3,10 +3,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string_view>
 #include <unistd.h>
 
 #include "app/main.h"
 #include "base/DateText.h"
+#include "base/Text.h"
 #include "cli/HeadlessUi.h"
 #include "cli/Progress.h"
 
@@ -51,6 +53,26 @@ void installInterruptHandler() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
+void scrubPassword(int argc, char** argv) {
+  int i = 1;
+  // The options as start-up reads them: each of these takes a value; "--" ends them.
+  while (i < argc) {
+    const std::string_view a = argv[i];
+    if (a == "--") {
+      ++i;
+      break;
+    }
+    if (a == "--ini" || a == "--secrets" || a == "--data-dir") {
+      i += 2;
+      continue;
+    }
+    if (a.size() > 1 && a[0] == '-' && a != "-") return;  // not a run: start-up refuses it
+    break;
+  }
+  if (i + 2 >= argc || !base::iequalsAscii(argv[i], "CONNECT")) return;
+  for (char* p = argv[i + 2]; *p != '\0'; ++p) *p = 'x';
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& environment) {
   app::StartupRequest request;
   request.program = app::Program::Cli;
@@ -69,6 +91,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitNothingRan;
   }
 
+  err << startup.text;  // warnings (a secrets file others can read)
   HeadlessUi ui(err);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   ui.setInterruptHandler([&kvt] { kvt.prekini(); });

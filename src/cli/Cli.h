@@ -48,4 +48,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 // Ctrl+C: the first asks the running task to stop and ends the run, the second ends the process at once.
 void installInterruptHandler();
 
+// The password of the one-line form "CONNECT user password alias" (after the options) overwritten in the
+// process's own argument strings (argv[1..argc-1]), so that the process list (/proc/<pid>/cmdline, ps) no
+// longer shows it. Call it once the arguments have been copied. Nothing else is changed.
+void scrubPassword(int argc, char** argv);
+
 }  // namespace cli

@@ -1,6 +1,7 @@
 // Reading and checking the deployment secrets file.
 #include "connect/Secrets.h"
 
+#include "base/Env.h"
 #include "base/Ini.h"
 #include "base/Path.h"
 #include "base/Text.h"
@@ -18,7 +19,12 @@ bool loadSecrets(const std::string& path, base::Env* env, DeploymentSecrets* out
     return false;
   };
   base::IniFile ini(path, env);
-  if (!ini.load()) return fail("cannot be read");
+  if (!ini.load()) return fail(ini.loadStatus().isNotRegularFile() ? "is not a regular file" : "cannot be read");
+  // The file holds passwords: others than its owner should not read it (the documentation advises 600).
+  base::Env& e = env ? *env : *base::Env::defaultEnv();
+  if (std::uint32_t mode = 0; out->fileFound && e.fileMode(path, &mode).ok() && (mode & 044) != 0)
+    out->warning = path + " is readable by " + ((mode & 040) != 0 ? "its group" : "others") +
+                   ((mode & 044) == 044 ? " and others" : "") + "; make it readable by its owner only (chmod 600)";
 
   if (ini.hasSection("LOGIN")) {
     for (int i = 1; i <= 4; ++i) {

@@ -33,6 +33,7 @@ struct DeploymentSecrets {
   std::optional<KriptKljuc> kript;  // the scrambling's mask and offsets
   std::string path;                 // the file they were looked for in ("" when none was)
   bool fileFound = false;           // that file exists
+  std::string warning;              // "" or why the file is not as private as it should be (never a secret)
 };
 
 // Where the secrets came from, for a message about a code or a stored password that could not be used:

@@ -109,7 +109,8 @@ bool kreirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& path
   return ok;
 }
 
-void generirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& upor, const std::string& tabela) {
+void generirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& upor, const std::string& tabela,
+                  const std::string& pot) {
   db::Query& q = kvt.quCol;
   q.close();
   if (!q.hasVariable("upor")) {
@@ -130,7 +131,8 @@ void generirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& up
   }
   q.close();
   if (tabela == "PR908CXR") defs.push_back({"CODE_055", "C", 10, 0});
-  kreirajDBF(kvt, taDBF, base::joinPath(kvt.currSaveDir, tabela), defs, static_cast<int>(defs.size()));
+  kreirajDBF(kvt, taDBF, pot.empty() ? base::joinPath(kvt.currSaveDir, tabela) : pot, defs,
+             static_cast<int>(defs.size()));
 }
 
 }  // namespace general

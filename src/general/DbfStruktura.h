@@ -53,7 +53,9 @@ bool kreirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& path
                 const std::vector<tipDBFStruktura>& defs, int count);
 
 // Creates (or replaces) the empty transfer file currSaveDir + tabela + ".DBF" for the table `tabela` of the
-// owner `upor`, from the dictionary. PR908CXR gets one more field CODE_055 (C10).
-void generirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& upor, const std::string& tabela);
+// owner `upor`, from the dictionary; with `pot`, the file `pot` (".DBF" appended when it has no extension)
+// instead. PR908CXR gets one more field CODE_055 (C10).
+void generirajDBF(core::KvtState& kvt, dbf::TXBase& taDBF, const std::string& upor, const std::string& tabela,
+                  const std::string& pot = {});
 
 }  // namespace general

@@ -317,7 +317,6 @@ void Osvezevanje::pripravi() {
 void Osvezevanje::pripraviStavke() {
   pripraviStevilcenje();
   zgradiStavke();
-  odpriPrenos();
 }
 
 std::string Osvezevanje::dbfBesedilo(const Kolona& c) { return base::cp1250ToUtf8(ta_->GetFieldByNumber(c.polje)); }
@@ -589,13 +588,15 @@ void Osvezevanje::zacniRezultat() {
 
 void Osvezevanje::izvedi() {
   kvt_.uraStart();
-  // Reference slots first; then the page switches to running and the result file is created with its title
-  // line; then the numbering statement, the statements and the transfer file. A failure in either part ends
-  // the run with its message before any row is read: no log line and no run-log row (a failure after the
-  // result file was created leaves the file with its title line only).
+  // Reference slots and the transfer file first (opened, and so locked against a second run, before any
+  // output is created or emptied); then the page switches to running and the result file is created with
+  // its title line; then the numbering statement and the statements. A failure in either part ends the run
+  // with its message before any row is read: no log line and no run-log row (a failure after the result file
+  // was created leaves the file with its title line only; one before it leaves every file as it was).
   bool rezultat = false;
   try {
     pripravi();
+    odpriPrenos();
     zacniRezultat();
     rezultat = true;
     pripraviStavke();
@@ -712,6 +713,7 @@ void btOsSplosnoClick(core::KvtState& kvt, Splosno& sp) {
 }
 
 void osveziSplosnoIzSkripte(core::KvtState& kvt, Splosno& sp, const std::string& element) {
+  if (!imeTabeleIzSkripte(kvt, element)) return;
   mmOsvSplosneClick(kvt, sp);
   kvt.currTabela = element;
   sp.tabOsSplosno.edOsvFile.setText(kvt.currSaveDir + element + ".str");

@@ -1,8 +1,11 @@
 // Preparing a general table: the page "Priprava splošnih tabel" and the export of the table's rows into its
-// transfer DBF (emptied first, then one record per row: POPRAVI "*" and every column as text).
+// transfer DBF (one record per row: POPRAVI "*" and every column as text, written to a working file beside the
+// transfer file that replaces it only when the prepare ends normally).
 #include <memory>
+#include <stdexcept>
 
 #include "base/CodePage.h"
+#include "base/Env.h"
 #include "base/Path.h"
 #include "base/Text.h"
 #include "core/KvtState.h"
@@ -152,9 +155,27 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
     return -1;
   }
 
+  // The records go to a working file beside the transfer file, which takes its place only when the prepare
+  // ends normally: a failed, stopped or killed prepare leaves the previous transfer file as it was. The
+  // transfer file stays open (and so locked) until then.
+  const std::string prava = base::resolveNoCase(ta.Filename(), &kvt.env());
+  const std::string delovna = base::workingPath(prava);
+  const bool memo = ta.HasMemoFile();
+  dbf::TXBase nova(&kvt.env());
+  auto opusti = [&] {
+    zapriTiho(nova);
+    kvt.env().removeFile(delovna);
+    if (memo) kvt.env().removeFile(dbf::TXBase::MemoFileName(delovna));
+    zapriTiho(ta);
+  };
+  const std::string ostaja = "Datoteka " + prava + " ostaja, kot je bila.";
+
   long long stevec = 0;
   try {
-    ta.DBFZap(0);
+    if (!ta.DBFCopyStruct(delovna) || (memo && !nova.DBFCreateMemoFile(delovna)))
+      throw std::runtime_error("Neuspešno kreiranje tabele:" + delovna);
+    nova.setFilename(delovna);
+    nova.Open();
     if (kvt.p_replikacija) {
       std::string owner = kvt.currUser, table = s.tabela;
       if (const auto dot = s.tabela.find('.'); dot != std::string::npos) {
@@ -176,15 +197,15 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
         throw std::runtime_error("Tabela " + s.tabela + " nima stolpca " + s.aKolone[i].imePolja);
 
     for (; !q.eof() && !kvt.pKonec; q.next()) {
-      ta.Insert();
-      if (!detail) ta.PutFieldByName("POPRAVI", "*");
+      nova.Insert();
+      if (!detail) nova.PutFieldByName("POPRAVI", "*");
       for (int i = 0; i < stKolon; ++i) {
         const tipKolone& k = s.aKolone[i];
         std::string v = q.fieldAsString(base::upperAscii(k.imePolja));
         if (k.tipPolja == "DATE") v = base::trimRight(v);
-        ta.PutFieldByName(polja[i], base::utf8ToCp1250(v));
+        nova.PutFieldByName(polja[i], base::utf8ToCp1250(v));
       }
-      ta.Post();
+      nova.Post();
       if (++stevec % 100 == 0) {
         p.edPrStevec.setText(std::to_string(stevec));
         kvt.processEvents();
@@ -193,21 +214,46 @@ long long pripraviSplosno(core::KvtState& kvt, Splosno& sp) {
     q.close();
   } catch (const std::exception& e) {
     kvt.quDyn.close();
-    zapriTiho(ta);
+    opusti();
     p.edPrStevec.setText(std::to_string(stevec));
     porociNapako(kvt, "Priprava tabele " + s.tabela + " je prekinjena po " + std::to_string(stevec) +
-                          " zapisih (datoteka " + ta.Filename() + "):\r\n" + e.what());
+                          " zapisih (datoteka " + ta.Filename() + "):\r\n" + e.what() + "\r\n" + ostaja);
     return -1;
   }
   p.edPrStevec.setText(std::to_string(stevec));
-  try {
-    ta.Close();
-  } catch (const std::exception& e) {
-    porociNapako(kvt, std::string("Napaka pri pisanju v: ") + ta.Filename() + "\r\n" + e.what());
+  if (kvt.pKonec) {
+    // Stopped on request: no failure of the run, but the file was not prepared and a later line may rely on it.
+    opusti();
+    kvt.ui().showMessage("Priprava tabele " + s.tabela + " je ustavljena po " + std::to_string(stevec) + " zapisih. " +
+                         ostaja);
+    kvt.koncajSkripto();
     return -1;
   }
+  try {
+    nova.Close();
+  } catch (const std::exception& e) {
+    opusti();
+    porociNapako(kvt, std::string("Napaka pri pisanju v: ") + ta.Filename() + "\r\n" + e.what() + "\r\n" + ostaja);
+    return -1;
+  }
+  base::Status st;
+  if (memo) st = kvt.env().renameFile(dbf::TXBase::MemoFileName(delovna), dbf::TXBase::MemoFileName(prava));
+  if (st.ok()) st = kvt.env().renameFile(delovna, prava);
+  if (!st.ok()) {
+    opusti();
+    porociNapako(kvt, std::string("Napaka pri pisanju v: ") + ta.Filename() + "\r\n" + st.message());
+    return -1;
+  }
+  zapriTiho(ta);  // the lock of the replaced file goes last
   if (!kvt.pAutomatika) kvt.ui().showMessage("PODATKI SO PRIPRAVLJENI");
   return stevec;
+}
+
+bool imeTabeleIzSkripte(core::KvtState& kvt, const std::string& element) {
+  if (base::isTableName(element)) return true;
+  // The item names the structure file, the transfer file and the result file: only an identifier may.
+  porociNapako(kvt, "Ime tabele v skripti ni veljavno: \"" + element + "\" ([shema.]tabela iz črk, števk, _, $ in #)");
+  return false;
 }
 
 void btPrSplosnoClick(core::KvtState& kvt, Splosno& sp) {
@@ -223,6 +269,7 @@ void btPrSplosnoClick(core::KvtState& kvt, Splosno& sp) {
 
 void pripraviSplosnoIzSkripte(core::KvtState& kvt, Splosno& sp, const std::string& element,
                               const std::string& filter) {
+  if (!imeTabeleIzSkripte(kvt, element)) return;
   StranPrSplosne& p = sp.tabPrSplosne;
   p.edSplosnoFilter.setText(filter);
   mmPriprSplosnoClick(kvt, sp);

@@ -94,6 +94,10 @@ void osveziSplosno(core::KvtState& kvt, Splosno& sp);
 std::string dopolniKljuc(const std::string& value, int width, const std::string& type);
 
 // ---- the script runner's items ----
+// A PREPARE / REFRESH item of a script names a table ("[schema.]table", base::isTableName), from which the
+// structure, transfer and result files are named. Anything else is reported (shown, counted, the script
+// ends) and false returned before any file is touched.
+bool imeTabeleIzSkripte(core::KvtState& kvt, const std::string& element);
 // PREPARE of a general table: the item is the table (its structure file is currSaveDir + item + ".str"),
 // `filter` the quoted filter of the item ("" for none).
 void pripraviSplosnoIzSkripte(core::KvtState& kvt, Splosno& sp, const std::string& element, const std::string& filter);

@@ -142,6 +142,10 @@ int razcleniStrukturo(core::KvtState& kvt, const std::vector<std::string>& lines
     const std::string value =
         base::trim(kvt.zamenjave(" " + (key == "KLJUC" ? line.substr(eq + 1) : cut(line.substr(eq + 1), 100)), "SQL"));
     if (key == "TABELA") {
+      // The name becomes part of file names (the result file, the transfer file) and of SQL: nothing but
+      // an identifier may pass.
+      if (!base::isTableName(value))
+        refuse(imeDatoteke, i + 1, "\"" + value + "\" ni ime tabele ([shema.]tabela iz črk, števk, _, $ in #)");
       s->tabela = value;
       splitOwner(value, kvt.currUser, owner, table);
       preveriPolje(kvt, owner, table, "#####", false);
@@ -203,6 +207,9 @@ int razcleniStrukturo(core::KvtState& kvt, const std::vector<std::string>& lines
     k.pozOd = stevilo == 0 ? 1 : s->aKolone[stevilo - 1].pozOd + s->aKolone[stevilo - 1].dolzina;
     k.mKolona = tok[6];
     k.mTabela = tok[7];
+    // The master table names the transfer file its codes are looked up in.
+    if (!k.mTabela.empty() && !base::isTableName(k.mTabela))
+      refuse(imeDatoteke, i + 1, "\"" + k.mTabela + "\" ni ime tabele ([shema.]tabela iz črk, števk, _, $ in #)");
     check(k.imePolja);
     ++stevilo;
   }

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     return app::kExitNothingRan;
   }
 
+  std::cerr << startup.text;  // warnings (a secrets file others can read)
   gui::QtUi ui(startup.options.appTitle);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   kvt.FormCreate(startup.params);

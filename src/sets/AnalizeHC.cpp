@@ -309,7 +309,8 @@ bool pripraviAHC(KvtState& kvt, AnalizeHC& a) {
   StranPripravaAHC& p = a.tabPrAnaMedHC;
   p.edAHC908.setText("");
   p.edAHCXML.setText("");
-  if (!pripraviDatoteke(kvt, {{&kvt.taDBF, "PR908CXR"}, {&kvt.taDBF2, "I_XML_X03", true}})) return false;
+  PripravaDatotek datoteke(kvt, {{&kvt.taDBF, "PR908CXR"}, {&kvt.taDBF2, "I_XML_X03", true}});
+  if (!datoteke.pripravi()) return false;
   p.btAHCPriprava.setEnabled(false);
   kvt.processEvents();
 
@@ -394,12 +395,13 @@ bool pripraviAHC(KvtState& kvt, AnalizeHC& a) {
     kvt.processEvents();
   }
   q.close();
+  const bool potrjeno = datoteke.potrdi();
 
   p.btAHCPriprava.setEnabled(true);
   core::zapriTiho(taDef);
   core::zapriTiho(taDok);
   odrezane.porocaj(kvt);
-  return true;
+  return potrjeno;
 }
 
 // ---------------------------------------------------------------------------------------------- refresh

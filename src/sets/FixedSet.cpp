@@ -33,24 +33,157 @@ std::string prvihZnakov(const std::string& s, std::size_t n) {
 
 // ---------------------------------------------------------------------------------------------- prepare
 
-bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke) {
-  for (const DatotekaPrenosa& d : datoteke) core::zapriTiho(*d.ta);
-  // The empty transfer files, from the dictionary (the general-table library owns the layout).
-  for (const DatotekaPrenosa& d : datoteke) general::generirajDBF(kvt, *d.ta, "OMRA", d.tabela);
-  for (const DatotekaPrenosa& d : datoteke) {
+namespace {
+
+// The transfer file of a table in the transfer directory, as it is found there (or will be created).
+std::string potPrenosa(core::KvtState& kvt, const std::string& tabela) {
+  return base::resolveNoCase(dbf::TXBase::StandardDBFName(base::joinPath(kvt.currSaveDir, tabela)), &kvt.env());
+}
+
+}  // namespace
+
+PripravaDatotek::PripravaDatotek(core::KvtState& kvt, std::vector<DatotekaPrenosa> datoteke, Vir vir)
+    : kvt_(kvt), datoteke_(std::move(datoteke)), vir_(vir) {
+  for (const DatotekaPrenosa& d : datoteke_) memo_.push_back(d.memo);
+}
+
+PripravaDatotek::~PripravaDatotek() {
+  if (!zacet_) return;
+  try {
+    opusti();
+    std::string imena;
+    for (const DatotekaPrenosa& d : datoteke_) imena += (imena.empty() ? "" : ", ") + d.tabela;
+    kvt_.ui().progress("Priprava ni končana: datoteke " + imena + " ostajajo, kot so bile");
+  } catch (...) {
+    // Nothing may escape a destructor; the files were closed and removed as far as possible.
+  }
+}
+
+void PripravaDatotek::opusti() {
+  zacet_ = false;
+  for (std::size_t i = 0; i < datoteke_.size(); ++i) {
+    core::zapriTiho(*datoteke_[i].ta);
+    const std::string delovna = base::workingPath(potPrenosa(kvt_, datoteke_[i].tabela));
+    kvt_.env().removeFile(delovna);
+    if (memo_[i]) kvt_.env().removeFile(dbf::TXBase::MemoFileName(delovna));
+  }
+  sprostiZaklepe();
+}
+
+void PripravaDatotek::sprostiZaklepe() {
+  zaklepi_.clear();
+  for (auto& ta : obstojece_) core::zapriTiho(*ta);
+  obstojece_.clear();
+}
+
+bool PripravaDatotek::zakleniObstojece() {
+  for (std::size_t i = 0; i < datoteke_.size(); ++i) {
+    const DatotekaPrenosa& d = datoteke_[i];
+    auto ta = std::make_unique<dbf::TXBase>(&kvt_.env());
+    if (!kvt_.odpriDBF(*ta, d.tabela, "")) {
+      sprostiZaklepe();
+      kvt_.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
+      return false;
+    }
+    memo_[i] = ta->HasMemoFile();
+    obstojece_.push_back(std::move(ta));
+  }
+  return true;
+}
+
+bool PripravaDatotek::pripravi() {
+  for (const DatotekaPrenosa& d : datoteke_) core::zapriTiho(*d.ta);
+  kvt_.pKonec = false;
+  // Every lock first: a prepare or refresh already working on one of the files leaves all of them alone.
+  sprostiZaklepe();
+  if (vir_ == Vir::Obstojece) {
+    if (!zakleniObstojece()) return false;
+    zacet_ = true;
+    for (std::size_t i = 0; i < datoteke_.size(); ++i) {
+      const DatotekaPrenosa& d = datoteke_[i];
+      const std::string delovna = base::workingPath(potPrenosa(kvt_, d.tabela));
+      bool ok = false;
+      try {
+        ok = obstojece_[i]->DBFCopyStruct(delovna) && (!memo_[i] || d.ta->DBFCreateMemoFile(delovna));
+      } catch (const std::exception&) {
+        ok = false;
+      }
+      if (!ok) {
+        kvt_.porociNapako("Neuspešno kreiranje tabele:" + delovna);
+        kvt_.koncajSkripto();
+        return false;
+      }
+    }
+    return odpriDelovne();
+  }
+  for (const DatotekaPrenosa& d : datoteke_) {
+    const std::string pot = potPrenosa(kvt_, d.tabela);
+    if (!kvt_.env().fileExists(pot)) continue;
+    std::unique_ptr<base::File> f;
+    base::OpenOptions o;
+    o.lock = base::FileLock::Exclusive;
+    if (const base::Status st = kvt_.env().openFile(pot, o, &f); !st.ok()) {
+      zaklepi_.clear();
+      kvt_.ui().showMessage("NE MOREM ODPRETI tabele: " + d.tabela);
+      kvt_.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela + " (" + st.message() + ")");
+      return false;
+    }
+    zaklepi_.push_back(std::move(f));
+  }
+  zacet_ = true;
+  // The empty files under their working names, from the dictionary (the general-table library owns the layout).
+  for (const DatotekaPrenosa& d : datoteke_)
+    general::generirajDBF(kvt_, *d.ta, "OMRA", d.tabela, base::workingPath(potPrenosa(kvt_, d.tabela)));
+  for (const DatotekaPrenosa& d : datoteke_) {
     if (!d.memo) continue;
-    const std::string pot = base::joinPath(kvt.currSaveDir, d.tabela);
+    const std::string pot = base::workingPath(potPrenosa(kvt_, d.tabela));
     if (d.ta->DBFCreateMemoFile(pot)) continue;
-    kvt.porociNapako("Neuspešno kreiranje tabele:" + pot);
-    kvt.koncajSkripto();
+    kvt_.porociNapako("Neuspešno kreiranje tabele:" + base::joinPath(kvt_.currSaveDir, d.tabela));
+    kvt_.koncajSkripto();
     return false;
   }
-  for (const DatotekaPrenosa& d : datoteke) {
-    if (kvt.odpriDBF(*d.ta, d.tabela, "")) continue;
+  return odpriDelovne();
+}
+
+bool PripravaDatotek::odpriDelovne() {
+  for (const DatotekaPrenosa& d : datoteke_) {
+    if (kvt_.odpriDBF(*d.ta, base::fileNamePart(base::workingPath(potPrenosa(kvt_, d.tabela))), "")) {
+      if (vir_ == Vir::Obstojece) d.ta->GotoBOF();
+      continue;
+    }
     // Nothing was exported: a later line of a script may rely on these files.
-    kvt.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
+    kvt_.koncajSkripto("NE MOREM ODPRETI tabele: " + d.tabela);
     return false;
   }
+  return true;
+}
+
+bool PripravaDatotek::potrdi() {
+  if (!zacet_) return false;
+  if (kvt_.pKonec) return false;  // stopped: the destructor removes the working files and says so
+  for (const DatotekaPrenosa& d : datoteke_) {
+    try {
+      if (d.ta->Active()) d.ta->Close();
+    } catch (const std::exception& e) {
+      kvt_.porociNapako("Napaka pri pisanju v: " + d.ta->Filename() + "\r\n" + e.what());
+      kvt_.koncajSkripto();
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < datoteke_.size(); ++i) {
+    const std::string pot = potPrenosa(kvt_, datoteke_[i].tabela);
+    const std::string delovna = base::workingPath(pot);
+    base::Status st;
+    if (memo_[i]) st = kvt_.env().renameFile(dbf::TXBase::MemoFileName(delovna), dbf::TXBase::MemoFileName(pot));
+    if (st.ok()) st = kvt_.env().renameFile(delovna, pot);
+    if (!st.ok()) {
+      kvt_.porociNapako("Napaka pri pisanju v: " + pot + "\r\n" + st.message());
+      kvt_.koncajSkripto();
+      return false;
+    }
+  }
+  zacet_ = false;
+  sprostiZaklepe();
   return true;
 }
 
@@ -117,6 +250,7 @@ void OdrezaneVrednosti::porocaj(core::KvtState& kvt) const {
 long long izvozi(core::KvtState& kvt, db::Query& q, dbf::TXBase& ta, const std::vector<std::string>& polja) {
   std::string ime = base::fileNamePart(ta.Filename());
   if (const std::size_t pika = ime.rfind('.'); pika != std::string::npos) ime.erase(pika);
+  if (!ime.empty() && ime.back() == '~') ime.pop_back();  // a prepare writes under the working name
   Izvoz izvoz(kvt, ta, base::upperAscii(ime), polja,
               polja.empty() ? std::vector<std::string>{} : std::vector<std::string>{polja.front()});
   return izvoz.izvozi(q);

@@ -2,7 +2,8 @@
 // in its prepare and refresh tasks, so that each set's file only states its tables, statements, compared
 // columns and texts.
 //
-// Prepare (per set): pripraviDatoteke creates each table's empty transfer file from the dictionary and opens
+// Prepare (per set): PripravaDatotek creates each table's empty transfer file (under a working name, put in
+// place at the prepare's normal end) from the dictionary and opens
 // it; Izvoz (izvozi for a whole query) writes one DBF record per row ("*" in POPRAVI, the named columns as
 // 8-bit text) and reports every value its field is too narrow for.
 //
@@ -40,6 +41,9 @@
 #include "core/Field.h"
 #include "db/Query.h"
 
+namespace base {
+class File;
+}
 namespace core {
 class KvtState;
 }
@@ -61,9 +65,48 @@ struct DatotekaPrenosa {
   bool memo = false;   // the file gets a dBase III memo file (.DBT) for its M fields (whole CLOB texts)
 };
 
-// Step 1 of every prepare: for each table an empty transfer file from the dictionary (owner "OMRA"), then
-// each opened with odpriDBF. False when a file could not be created or opened (already reported).
-bool pripraviDatoteke(core::KvtState& kvt, const std::vector<DatotekaPrenosa>& datoteke);
+// The transfer files of one prepare, written under a working name beside each transfer file and put in
+// place only when the prepare ends normally, so that a prepare that fails, is stopped or is killed never
+// leaves a partly written file that a refresh would take for a whole one.
+//
+// pripravi() (step 1 of every prepare) first takes the exclusive lock of every transfer file that exists
+// (a prepare or refresh holding one of them: reported, nothing is touched), then creates for each table an
+// empty file from the dictionary (owner "OMRA") under its working name (base::workingPath) and opens it in
+// the table's component with odpriDBF; the set writes its records there. potrdi() closes them and renames
+// each over its transfer file (the memo file first); the locks are released after the renames. A prepare
+// that ends without potrdi() (an error, "Prekini", an escaping exception) removes the working files: the
+// transfer files stay as they were, and the progress output says so.
+//
+// With Vir::Obstojece (the groups-style sets, whose files ship with the installation) every file must exist:
+// each is opened (and so locked) in a table component of its own and the working file gets its structure
+// (and a memo file when it has one) instead of the dictionary's; `tabela` is then the file's name.
+class PripravaDatotek {
+ public:
+  enum class Vir { Slovar, Obstojece };
+  PripravaDatotek(core::KvtState& kvt, std::vector<DatotekaPrenosa> datoteke, Vir vir = Vir::Slovar);
+  ~PripravaDatotek();
+  PripravaDatotek(const PripravaDatotek&) = delete;
+  PripravaDatotek& operator=(const PripravaDatotek&) = delete;
+
+  // False when a file is locked or could not be created or opened (already reported; the script ends).
+  bool pripravi();
+  // False when the prepare was stopped (pKonec) or a file could not be put in place (reported).
+  bool potrdi();
+
+ private:
+  void opusti();
+  void sprostiZaklepe();
+  bool zakleniObstojece();
+  bool odpriDelovne();
+
+  core::KvtState& kvt_;
+  std::vector<DatotekaPrenosa> datoteke_;
+  Vir vir_;
+  std::vector<std::unique_ptr<base::File>> zaklepi_;      // Vir::Slovar: the locks of the existing files
+  std::vector<std::unique_ptr<dbf::TXBase>> obstojece_;  // Vir::Obstojece: the existing files, open
+  std::vector<bool> memo_;                                // per file: it has a memo file
+  bool zacet_ = false;
+};
 
 // Step 3 for one transfer file: writes records from query rows (POPRAVI "*", then each of `polja` read by
 // name as text and written, converted to windows-1250, into the field of the same name). A text column wider

@@ -50,17 +50,12 @@ std::string manjkajocaDatoteka(KvtState& kvt) {
   return "";
 }
 
-// Opens the ten files (all of them present: checked before); `prazni` empties them, but only once all ten
-// are open: a damaged file (refused at opening) leaves the others as they were. False when one could not
-// be opened (reported by odpriDBF).
-bool odpriGrupeDBF(KvtState& kvt, bool prazni) {
+// Opens the ten files for reading (all of them present: checked before). False when one could not be
+// opened (reported by odpriDBF).
+bool odpriGrupeDBF(KvtState& kvt) {
   for (const DatotekaGrupe& d : kDatoteke)
     if (!kvt.odpriDBF(kvt.*d.ta, d.ime, "")) return false;
-  for (const DatotekaGrupe& d : kDatoteke) {
-    dbf::TXBase& ta = kvt.*d.ta;
-    if (prazni) ta.DBFZap(0);
-    ta.GotoBOF();
-  }
+  for (const DatotekaGrupe& d : kDatoteke) (kvt.*d.ta).GotoBOF();
   return true;
 }
 
@@ -903,7 +898,7 @@ long long pocistiPovezave(KvtState& kvt, Grupe& g, core::MemoField& memo) {
   if (auto vrstice = naloziGrupInit(kvt, potInit(kvt))) p.meGrupInit.setLines(std::move(*vrstice));
   const GrupInit init = beriGrupInit(p.meGrupInit.lines());
   if (init.kode.empty()) return 0;
-  if (!odpriGrupeDBF(kvt, false)) return 0;
+  if (!odpriGrupeDBF(kvt)) return 0;
   const PovezaveDatoteke akt = preberiPovezave(kvt.taDBF2, "CODE_060");
   const PovezaveDatoteke spg = preberiPovezave(kvt.taDBF3, "CODE_031");
   const PovezaveDatoteke hc = preberiPovezave(kvt.taDBF4, "CODE_055");
@@ -1031,9 +1026,13 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
     kvt.koncajSkripto();
     return false;
   }
-  if (!odpriGrupeDBF(kvt, true)) {
+  // The ten are written beside the files and put in their place only at the end (see PripravaDatotek).
+  std::vector<DatotekaPrenosa> datoteke;
+  for (const DatotekaGrupe& d : kDatoteke) datoteke.push_back({&(kvt.*d.ta), d.ime});
+  PripravaDatotek priprava(kvt, std::move(datoteke), PripravaDatotek::Vir::Obstojece);
+  if (!priprava.pripravi()) {
     zapriVse(kvt);
-    kvt.koncajSkripto("NE MOREM ODPRETI tabel GRUP");
+    kvt.koncajSkripto();  // counted with the file's name
     return false;
   }
   try {
@@ -1045,7 +1044,9 @@ bool pripraviGrupe(KvtState& kvt, Grupe& g) {
     kvt.koncajSkripto();
     return false;
   }
+  const bool potrjeno = priprava.potrdi();
   zapriVse(kvt);
+  if (!potrjeno) return false;
   if (!kvt.p_autoPrepare) kvt.ui().showMessage("PRIPRAVA GRUP NAREJENA!");
   return true;
 }
@@ -1085,7 +1086,7 @@ void osveziGrupe(KvtState& kvt, Grupe& g, core::MemoField& memo) {
     return;
   }
   kvt.uraStart();
-  if (!odpriGrupeDBF(kvt, false)) {
+  if (!odpriGrupeDBF(kvt)) {
     zapriVse(kvt);
     kvt.koncajSkripto("NE MOREM ODPRETI tabel GRUP");
     return;

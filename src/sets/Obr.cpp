@@ -403,8 +403,8 @@ bool pripraviOBR(KvtState& kvt, Obr& obr) {
     kvt.koncajSkripto();
     return false;
   }
-  if (!pripraviDatoteke(kvt, {{&kvt.taDBF, "KA900REP"}, {&kvt.taDBF2, "KA901RAT"}, {&kvt.taDBF3, "KA902RPR"}}))
-    return false;
+  PripravaDatotek datoteke(kvt, {{&kvt.taDBF, "KA900REP"}, {&kvt.taDBF2, "KA901RAT"}, {&kvt.taDBF3, "KA902RPR"}});
+  if (!datoteke.pripravi()) return false;
   p.btPripraviObr.setEnabled(false);
   kvt.processEvents();
 
@@ -447,6 +447,7 @@ bool pripraviOBR(KvtState& kvt, Obr& obr) {
     kvt.processEvents();
   }
   glave.close();
+  const bool potrjeno = datoteke.potrdi();
 
   p.btPripraviObr.setEnabled(true);
   zapriDatoteke(kvt);
@@ -454,7 +455,7 @@ bool pripraviOBR(KvtState& kvt, Obr& obr) {
   for (const Izvoz* i : {&izvozPolj, &izvozPravokotnikov})
     prirezane.insert(prirezane.end(), i->prirezane().begin(), i->prirezane().end());
   porociPrirezane(kvt, prirezane);
-  return true;
+  return potrjeno;
 }
 
 // ---------------------------------------------------------------------------------------------- refresh

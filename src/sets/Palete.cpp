@@ -304,7 +304,11 @@ void btPrPalClick(KvtState& kvt, Palete& p) {
 
 bool pripraviPalete(KvtState& kvt, Palete& p) {
   const std::vector<tipGrupaStr> vnosi = beriPaletInit(p.tabPrPalete.mePalInit.lines());
-  if (!odpriDatotekePalet(kvt, true)) return false;
+  // Written beside the three files and put in their place only at the end (see PripravaDatotek).
+  PripravaDatotek datoteke(
+      kvt, {{&kvt.taDBF, "xp116pal.dbf"}, {&kvt.taDBF1, "xp116nhc.dbf"}, {&kvt.taDBF2, "xp011nhc.dbf"}},
+      PripravaDatotek::Vir::Obstojece);
+  if (!datoteke.pripravi()) return false;
   p.tabPrPalete.btPrPal.setEnabled(false);
   kvt.processEvents();
 
@@ -374,9 +378,11 @@ bool pripraviPalete(KvtState& kvt, Palete& p) {
     palete.close();
   }
 
+  const bool potrjeno = datoteke.potrdi();
   zapriDatotekePalet(kvt);
   p.tabPrPalete.btPrPal.setEnabled(true);
   odrezane.porocaj(kvt);
+  if (!potrjeno) return false;
   if (!kvt.p_autoPrepare) kvt.ui().showMessage("PRIPRAVA PALET NAREJENA!");
   return true;
 }

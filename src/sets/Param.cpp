@@ -234,8 +234,8 @@ void btPripravaParClick(KvtState& kvt, Param& par) {
 bool pripraviPAR(KvtState& kvt, Param& par) {
   StranPripravaParametri& p = par.tabPripravaParametri;
   for (core::TextField* f : {&p.ed007PrPar, &p.ed107PrPar, &p.ed207PrPar}) f->setText("");
-  if (!pripraviDatoteke(kvt, {{&kvt.taDBF, "KA007PAR"}, {&kvt.taDBF2, "PR107PAR"}, {&kvt.taDBF3, "PR207EXT"}}))
-    return false;
+  PripravaDatotek datoteke(kvt, {{&kvt.taDBF, "KA007PAR"}, {&kvt.taDBF2, "PR107PAR"}, {&kvt.taDBF3, "PR207EXT"}});
+  if (!datoteke.pripravi()) return false;
   p.btPripravaPar.setEnabled(false);
   kvt.processEvents();
 
@@ -295,6 +295,7 @@ bool pripraviPAR(KvtState& kvt, Param& par) {
     kvt.processEvents();
   }
   parametri.close();
+  const bool potrjeno = datoteke.potrdi();
 
   p.btPripravaPar.setEnabled(true);
   zapriDatoteke(kvt);
@@ -302,7 +303,7 @@ bool pripraviPAR(KvtState& kvt, Param& par) {
   for (const Izvoz* i : {&izvozVrednosti, &izvozRazsiritev})
     prirezane.insert(prirezane.end(), i->prirezane().begin(), i->prirezane().end());
   porociPrirezane(kvt, prirezane);
-  return true;
+  return potrjeno;
 }
 
 // ---------------------------------------------------------------------------------------------- refresh

@@ -185,7 +185,8 @@ bool pripraviSKS(KvtState& kvt, Sks& sks) {
   StranPripravaSKS& p = sks.tabPripravaSKS;
   p.edGlav.setText("");
   p.edVred.setText("");
-  if (!pripraviDatoteke(kvt, {{&kvt.taDBF, "KA000HED"}, {&kvt.taDBF2, "KG000SS0"}})) return false;
+  PripravaDatotek datoteke(kvt, {{&kvt.taDBF, "KA000HED"}, {&kvt.taDBF2, "KG000SS0"}});
+  if (!datoteke.pripravi()) return false;
   p.btPripravaSKS.setEnabled(false);
   kvt.processEvents();
 
@@ -210,13 +211,14 @@ bool pripraviSKS(KvtState& kvt, Sks& sks) {
   q.open();
   const long long vred = izvozi(kvt, q, kvt.taDBF2, kPoljaVrednosti);
   q.close();
+  const bool potrjeno = datoteke.potrdi();
 
   p.edGlav.setText(std::to_string(glav));
   p.edVred.setText(std::to_string(vred));
   p.btPripravaSKS.setEnabled(true);
   core::zapriTiho(kvt.taDBF);
   core::zapriTiho(kvt.taDBF2);
-  return true;
+  return potrjeno;
 }
 
 // ---------------------------------------------------------------------------------------------- refresh

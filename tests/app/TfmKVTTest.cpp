@@ -2,13 +2,21 @@
 // script runner's commands, the once-per-installation loop, and that no password leaks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "app/Startup.h"
 #include "app/main.h"
+#include "base/Env.h"
 #include "base/Ini.h"
 #include "core/LoginDialog.h"
 #include "core/ScriptedUi.h"
+#include "connect/Secrets.h"
+#include "general/Struktura.h"
+#include "support/Child.h"
 #include "support/SampleDatabases.h"
 #include "support/TempDir.h"
 
@@ -130,6 +138,60 @@ TEST_F(TfmKVTTest, UnreadableScriptStopsBeforeTheLogin) {
   EXPECT_TRUE(k->skriptaNeberljiva());
   EXPECT_TRUE(ui_.texts("login").empty());
   EXPECT_FALSE(ui_.texts("message").empty());
+}
+
+// A FIFO in place of the settings file, the secrets file, a structure file or the script is refused with a
+// clear error at once: every reader opens regular files only, so nothing waits for a writer that never comes.
+TEST_F(TfmKVTTest, FifosInPlaceOfInputFilesAreRefusedNotWaitedOn) {
+  const std::string fifo = dir_.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    std::function<std::string()> read;  // the error the reader reported ("" when it reported none)
+  };
+  const std::vector<Case> cases = {
+      {"settings file",
+       [&] {
+         core::KvtOptions o;
+         o.iniPath = fifo;
+         core::ScriptedUi ui;
+         core::KvtState kvt(ui, o);
+         kvt.preberiNastavitveIzDatoteke();
+         return ui.allText();
+       }},
+      {"secrets file",
+       [&] {
+         connect::DeploymentSecrets secrets;
+         std::string error;
+         return connect::loadSecrets(fifo, nullptr, &secrets, &error) ? std::string() : error;
+       }},
+      {"structure file",
+       [&] {
+         try {
+           general::beriStrukturnoDatoteko(*base::Env::defaultEnv(), fifo);
+           return std::string();
+         } catch (const std::exception& e) {
+           return std::string(e.what());
+         }
+       }},
+      {"script",
+       [&] {
+         auto k = start({"@" + fifo});
+         return k->skriptaNeberljiva() && ui_.texts("login").empty() ? ui_.allText() : std::string();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const testsupport::ChildEnd end = testsupport::runInChild([&] {
+      const std::string error = c.read();
+      std::fprintf(stderr, "%s: %s\n", c.file, error.c_str());
+      const bool clear = error.find("not a regular file") != std::string::npos ||
+                         error.find("Napaka pri branju: " + fifo) != std::string::npos;
+      return clear ? 0 : 1;
+    });
+    EXPECT_TRUE(end.exited) << "the reader blocked (signal " << end.signal << ")";
+    EXPECT_EQ(end.code, 0);
+  }
 }
 
 TEST_F(TfmKVTTest, OneCharacterCodeSelectsTheDeploymentPassword) {

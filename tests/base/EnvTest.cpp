@@ -2,9 +2,12 @@
 // injected failure reported with the right kind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "base/FaultEnv.h"
+#include "support/Child.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,6 +74,29 @@ TEST(Env, ExclusiveLockRefusesASecondOpener) {
   second.reset();
   first.reset();  // closing releases the lock
   EXPECT_TRUE(env->openFile(tmp.file("t"), rw(), &second).ok());
+}
+
+// A FIFO (or a device) where a file is expected is refused at once, for reading and for writing, through
+// the wrapper too: an open that waited for the other end would hang an unattended run for ever.
+TEST(Env, OnlyRegularFilesAreOpened) {
+  testsupport::TempDir tmp;
+  ASSERT_EQ(::mkfifo(tmp.file("fifo").c_str(), 0600), 0);
+  const testsupport::ChildEnd end = testsupport::runInChild([&] {
+    base::FaultEnv fault;
+    for (base::Env* env : {base::Env::defaultEnv(), static_cast<base::Env*>(&fault)}) {
+      for (const base::OpenOptions& o : {base::OpenOptions{}, rw(base::FileLock::None), createRw()}) {
+        std::unique_ptr<base::File> f;
+        const base::Status s = env->openFile(tmp.file("fifo"), o, &f);
+        if (s.ok() || !s.isNotRegularFile() || f) return 1;
+        if (s.message() != "open " + tmp.file("fifo") + ": not a regular file") return 2;
+      }
+      std::unique_ptr<base::File> f;
+      if (env->openFile("/dev/null", base::OpenOptions{}, &f).ok()) return 3;
+    }
+    return 0;
+  });
+  EXPECT_TRUE(end.exited) << "the open blocked (signal " << end.signal << ")";
+  EXPECT_EQ(end.code, 0);
 }
 
 TEST(FaultEnv, DiskFullStoresWhatFitsThenFails) {

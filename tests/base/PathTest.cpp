@@ -34,6 +34,11 @@ TEST(Path, TextForms) {
   EXPECT_EQ(base::fileNamePart("dir/"), "");
   EXPECT_EQ(base::withTrailingSeparator("a\\b"), "a/b/");
   EXPECT_EQ(base::withTrailingSeparator(""), "");
+  // The working name of a file written before it is renamed into place: its memo file is a working one too.
+  EXPECT_EQ(base::workingPath("/p/KA000HED.DBF"), "/p/KA000HED~.DBF");
+  EXPECT_EQ(base::workingPath("/p.d/x"), "/p.d/x~");
+  EXPECT_EQ(base::workingPath("C:\\p.d\\OMRA.KR031ORG"), "C:\\p.d\\OMRA~.KR031ORG");
+  EXPECT_EQ(base::workingPath("a.dbf"), "a~.dbf");
 }
 
 TEST(Path, FindFileNoCasePrefersExactName) {

@@ -36,6 +36,26 @@ TEST(TextFileWriter, TruncatesOrAppendsAndFindsTheFileInAnyCase) {
   EXPECT_EQ(testsupport::readAll(dir.file("ARDO_SYS.LOG")), "only\r\n");
 }
 
+// A file that is rewritten is locked before it is emptied: a second writer (another run writing the same
+// result file) is refused and the first one's lines stay whole; appending writers (the log) share the file.
+TEST(TextFileWriter, ASecondWriterNeverEmptiesAFileInUse) {
+  testsupport::TempDir dir;
+  base::Env& env = *base::Env::defaultEnv();
+  TextFileWriter first(env), second(env), log(env);
+  ASSERT_TRUE(first.open(dir.file("KR031ORG.rez")).ok());
+  first.line("TABELA :OMRA.KR031ORG");
+  const base::Status refused = second.open(dir.file("kr031org.rez"));
+  EXPECT_TRUE(refused.isLocked()) << refused.message();
+  first.line("NOVO:  CODE_031  OLD");
+  ASSERT_TRUE(first.close().ok());
+  EXPECT_EQ(testsupport::readAll(dir.file("KR031ORG.rez")), "TABELA :OMRA.KR031ORG\r\nNOVO:  CODE_031  OLD\r\n");
+
+  ASSERT_TRUE(first.open(dir.file("ARDO_SYS.LOG"), TextFileWriter::Mode::Append).ok());
+  ASSERT_TRUE(log.open(dir.file("ARDO_SYS.LOG"), TextFileWriter::Mode::Append).ok());
+  EXPECT_TRUE(first.close().ok());
+  EXPECT_TRUE(log.close().ok());
+}
+
 // Every failure is returned, sticks, and never throws: a full disk in the middle, a read-only disk at the
 // start, and a directory that cannot be made.
 TEST(TextFileWriter, ReportsEveryFault) {

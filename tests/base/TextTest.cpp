@@ -78,4 +78,12 @@ TEST(Text, ToFloatAcceptsPointOrComma) {
   EXPECT_EQ(base::toFloatDef("x", -1.0), -1.0);
 }
 
+TEST(Text, TableNamesAreIdentifiers) {
+  for (const char* ok : {"KR031ORG", "omra.kr031org", "OMRA.PR170DK0", "A", "X$Y#Z_1", "1A"})
+    EXPECT_TRUE(base::isTableName(ok)) << ok;
+  for (const char* bad : {"", ".", "OMRA.", ".KR031ORG", "OMRA.../../x/PWN", "../x/EVIL", "A.B.C", "A B", "A/B",
+                          "A\\B", "A;B", "A'B", "A\"B", "A-B", "A~", "K\xC5\xA0"})
+    EXPECT_FALSE(base::isTableName(bad)) << bad;
+}
+
 }  // namespace

@@ -53,6 +53,42 @@ class CliTest : public ::testing::Test {
   int scripts_ = 0;
 };
 
+// The password of the one-line form is overwritten in the process's own argument strings (what
+// /proc/<pid>/cmdline and ps show) once it has been copied; nothing else is touched, and --help says why
+// the script form is better.
+TEST(ScrubPassword, OnlyThePasswordOfTheOneLineConnect) {
+  struct Case {
+    std::vector<std::string> args;  // without the program name
+    int password;                   // index into args of the password, -1 when there is none
+  };
+  const Case cases[] = {
+      {{"CONNECT", "OMRA", "Tajno#1", "TARGET"}, 2},
+      {{"connect", "OMRA", "Tajno#1", "TARGET", "/tmp/prenos"}, 2},
+      {{"--ini", "v.ini", "--secrets", "s.ini", "--data-dir", "d", "--", "CONNECT", "OMRA", "Tajno#1", "T"}, 9},
+      {{"--data-dir", "CONNECT", "CONNECT", "OMRA", "Tajno#1"}, 4},
+      {{"CONNECT", "OMRA"}, -1},
+      {{"@skripta.txt", "CONNECT", "OMRA", "Tajno#1"}, -1},
+      {{"SQL", "OMRA", "Tajno#1"}, -1},
+      {{"--bogus", "CONNECT", "OMRA", "Tajno#1"}, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> storage = {"velaris-cli"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    cli::scrubPassword(static_cast<int>(storage.size()), argv.data());
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      const bool geslo = static_cast<int>(i) == c.password;
+      EXPECT_EQ(std::string(argv[i + 1]), geslo ? std::string(c.args[i].size(), 'x') : c.args[i])
+          << c.args.front() << " argument " << i;
+    }
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::run({"--help"}, out, err, {}), cli::kExitClean);
+  EXPECT_NE(out.str().find("prefer a script file only its owner can read"), std::string::npos) << out.str();
+}
+
 TEST_F(CliTest, HelpVersionAndBadOptions) {
   std::ostringstream out, err;
   EXPECT_EQ(cli::run({"--help"}, out, err, {}), cli::kExitClean);

@@ -1,6 +1,7 @@
 // The password store: scrambling round trips, its refusals, its entries in the settings file, the
 // deployment secrets file and the password rule connectGeslo.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,26 @@ TEST_F(KriptTest, SecretsFileIsCheckedAndNeverEchoesASecret) {
   }
   EXPECT_TRUE(loadSecrets((dir_ / "missing.ini").string(), nullptr, &s, &error));
   EXPECT_TRUE(s.codes.empty());
+}
+
+// The secrets file holds passwords: one that its group or others may read is used, with a warning.
+TEST_F(KriptTest, SecretsFileReadableByOthersIsWarnedAbout) {
+  const std::string path = (dir_ / "secrets.ini").string();
+  std::ofstream(path, std::ios::binary) << "; no codes, no key\r\n";
+  const std::pair<mode_t, const char*> cases[] = {
+      {0600, ""},
+      {0400, ""},
+      {0640, " is readable by its group; make it readable by its owner only (chmod 600)"},
+      {0604, " is readable by others; make it readable by its owner only (chmod 600)"},
+      {0644, " is readable by its group and others; make it readable by its owner only (chmod 600)"},
+  };
+  for (const auto& [mode, warning] : cases) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    DeploymentSecrets s;
+    std::string error;
+    ASSERT_TRUE(loadSecrets(path, nullptr, &s, &error)) << error;
+    EXPECT_EQ(s.warning, *warning ? path + warning : std::string()) << std::oct << mode;
+  }
 }
 
 TEST(ConnectGeslo, ChoosesGivenStoredBuiltInOrNone) {

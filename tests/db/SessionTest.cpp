@@ -39,6 +39,31 @@ TEST(Aliases, SortedFoldersHoldingADatabase) {
   EXPECT_THROW(embedded::createDatabase(dir.path(), "../x", "SYSTEM", "MANAGER"), Error);
 }
 
+// A database holds password hashes and stored passwords: its folders are created 0700 and its files 0600
+// whatever the umask (here none at all), the write-ahead log and shared-memory files included.
+TEST(Aliases, NewDatabasesAreReadableByTheirOwnerOnly) {
+  testsupport::TempDir dir;
+  const std::string data = dir.path() + "/data/databases";
+  const mode_t prej = ::umask(0);
+  embedded::createDatabase(data, "ALPHA", "SYSTEM", "MANAGER");
+  EmbeddedOptions o;
+  o.dataDir = data;
+  Session s(o);
+  s.logonUsername = "SYSTEM";
+  s.logonPassword = "MANAGER";
+  s.logonDatabase = "ALPHA";
+  s.setConnected(true);
+  ::umask(prej);
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  for (const std::string& folder : {dir.path() + "/data", data, data + "/ALPHA"}) EXPECT_EQ(mode(folder), 0700u) << folder;
+  for (const char* file : {"database.sqlite", "database.sqlite-wal", "database.sqlite-shm"})
+    EXPECT_EQ(mode(data + "/ALPHA/" + file), 0600u) << file;
+}
+
 // The database layer is always told where the databases are; it never looks at the environment.
 TEST(DataDir, OnlyTheGivenDirectoryIsUsed) {
   testsupport::TempDir dir;

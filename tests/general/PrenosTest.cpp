@@ -4,6 +4,8 @@
 // inserts, an error escaping the refresh in replication mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +17,8 @@
 #include "dbf/XBase1.h"
 #include "general/DbfStruktura.h"
 #include "general/Splosno.h"
+#include "support/Child.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -281,8 +285,8 @@ TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   EXPECT_EQ(src.ui.texts("message").size(), 1u);
   EXPECT_EQ(src.ui.texts("message")[0].rfind("NE MOREM ODPRETI tabele: " + prenos + "/KR031ORG", 0), 0u);
   EXPECT_EQ(tgt.ui.texts("message").size(), 1u);
-  // The result file is created before the transfer file is opened: it keeps its title line only.
-  EXPECT_EQ(rezultat("KR031ORG"), std::vector<std::string>{"TABELA :OMRA.KR031ORG"});
+  // The transfer file is opened before any output is created: a refresh that cannot start writes nothing.
+  EXPECT_FALSE(fs::exists(prenos + "/rezultati/KR031ORG.rez"));
   EXPECT_EQ(runLog().size(), 0u);
 
   // A layout without a field of the structure: the file is not emptied, nothing is refreshed.
@@ -311,17 +315,20 @@ TEST_F(PrenosTest, TransferFilesThatAreMissingOrDoNotFit) {
   EXPECT_TRUE(tgt.kvt->skriptaKoncana());
 }
 
-TEST_F(PrenosTest, FilterTheDatabaseRejectsLeavesTheFileEmpty) {
+TEST_F(PrenosTest, FilterTheDatabaseRejectsKeepsThePreviousFile) {
   pripravi("KR031ORG");
+  const std::string prej = testsupport::readAll(prenos + "/KR031ORG.DBF");
   src.ui.events.clear();
   pripravi("KR031ORG", "where ni_stolpca=1");
   ASSERT_EQ(src.ui.texts("message").size(), 1u);
   EXPECT_NE(src.ui.texts("message")[0].find("ORA-00904"), std::string::npos) << src.ui.texts("message")[0];
+  EXPECT_NE(src.ui.texts("message")[0].find("Datoteka " + prenos + "/KR031ORG.DBF ostaja, kot je bila."),
+            std::string::npos)
+      << src.ui.texts("message")[0];
+  EXPECT_EQ(testsupport::readAll(prenos + "/KR031ORG.DBF"), prej);
+  EXPECT_FALSE(fs::exists(prenos + "/KR031ORG~.DBF"));
   dbf::TXBase ta;
   ta.setFilename(prenos + "/KR031ORG");
-  ta.Open();
-  EXPECT_EQ(ta.RecordCount(), 0u);
-  ta.Close();
   // A filter with WHERE and ORDER BY exports the matching rows in that order.
   src.ui.events.clear();
   pripravi("KR031ORG", "where stat_031='1' order by code_031 desc");
@@ -336,12 +343,15 @@ TEST_F(PrenosTest, FullDiskIsReported) {
   base::FaultEnv fault;
   Stran polno(data, "SOURCE", prenos, &fault);
   polno.kvt->pAutomatika = true;
-  fault.setWriteLimit(150);
+  const std::string prej = testsupport::readAll(prenos + "/KR031ORG.DBF");
+  // The prepare writes a new file (its 193-byte header, then 83 bytes a record): room for one record.
+  fault.setWriteLimit(300);
   general::pripraviSplosnoIzSkripte(*polno.kvt, *polno.sp, "KR031ORG", "");
   ASSERT_EQ(polno.ui.texts("message").size(), 1u) << polno.ui.allText();
   EXPECT_EQ(polno.ui.texts("message")[0].rfind("Priprava tabele OMRA.KR031ORG je prekinjena po 1 zapisih", 0), 0u)
       << polno.ui.texts("message")[0];
   EXPECT_EQ(polno.kvt->napakeTeka(), 1);
+  EXPECT_EQ(testsupport::readAll(prenos + "/KR031ORG.DBF"), prej);  // the previous file, whole
 
   fault.setWriteLimit(std::nullopt);
   general::pripraviSplosnoIzSkripte(*polno.kvt, *polno.sp, "KR031ORG", "");
@@ -352,6 +362,116 @@ TEST_F(PrenosTest, FullDiskIsReported) {
   EXPECT_TRUE(cilj.ui.shown("Napaka pri pisanju v: " + prenos + "/rezultati\\KR031ORG.rez")) << cilj.ui.allText();
   EXPECT_TRUE(cilj.ui.shown("Napaka pri pisanju v: " + cilj.logDatoteka())) << cilj.ui.allText();
   EXPECT_EQ(cilj.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"5"});  // the rows still went in
+}
+
+// A second run on the same transfer directory finds the transfer file locked by the first and leaves every
+// file of the first run as it is: its result file is not emptied, its transfer file not replaced.
+TEST_F(PrenosTest, ASecondRunChangesNoFileOfTheFirst) {
+  pripravi("KR031ORG");
+  osvezi("KR031ORG");
+  const std::string rez = testsupport::readAll(prenos + "/rezultati/KR031ORG.rez");
+  ASSERT_NE(rez.find("NOVO:  CODE_031  OLD"), std::string::npos);
+  const std::string dbf = testsupport::readAll(prenos + "/KR031ORG.DBF");
+  tgt.ui.events.clear();
+  src.ui.events.clear();
+
+  dbf::TXBase prvi;  // the first run, still reading the transfer file
+  prvi.setFilename(prenos + "/KR031ORG");
+  prvi.Open();
+  osvezi("KR031ORG");
+  pripravi("KR031ORG");
+  prvi.Close();
+  ASSERT_EQ(tgt.ui.texts("message").size(), 1u) << tgt.ui.allText();
+  EXPECT_EQ(tgt.ui.texts("message")[0].rfind("NE MOREM ODPRETI tabele: " + prenos + "/KR031ORG", 0), 0u);
+  ASSERT_EQ(src.ui.texts("message").size(), 1u) << src.ui.allText();
+  EXPECT_EQ(src.ui.texts("message")[0].rfind("NE MOREM ODPRETI tabele: " + prenos + "/KR031ORG", 0), 0u);
+  EXPECT_EQ(testsupport::readAll(prenos + "/rezultati/KR031ORG.rez"), rez);
+  EXPECT_EQ(testsupport::readAll(prenos + "/KR031ORG.DBF"), dbf);
+  EXPECT_TRUE(tgt.kvt->skriptaKoncana());
+}
+
+// Table names come from scripts and structure files and name files: anything but "[schema.]table" is refused
+// before a file is read or written, so nothing outside the transfer directory is read, created or emptied.
+TEST_F(PrenosTest, NamesThatAreNotTableNamesTouchNoFile) {
+  const std::string zunaj = prenos + "/x", notri = prenos + "/a";
+  fs::create_directories(zunaj);
+  fs::create_directories(notri);
+  for (const char* ext : {".str", ".DBF"}) {
+    fs::copy_file(prenos + "/KR031ORG" + ext, zunaj + "/EVIL" + ext);
+    fs::copy_file(prenos + "/KR031ORG" + ext, notri + "/PWN" + ext);
+  }
+  testsupport::writeAll(notri + "/PWN.str", "TABELA=OMRA.../../x/PWN\r\n" + testsupport::readAll(prenos + "/KR031ORG.str").substr(
+                                               std::string("TABELA=OMRA.KR031ORG\r\n").size()));
+  const std::string evil = testsupport::readAll(zunaj + "/EVIL.DBF");
+  for (Stran* s : {&src, &tgt}) s->kvt->currSaveDir = notri + "/";
+
+  osvezi("../x/EVIL");
+  pripravi("../x/EVIL");
+  const std::string zavrnjeno = "Ime tabele v skripti ni veljavno: \"../x/EVIL\" ([shema.]tabela iz črk, števk, _, $ in #)";
+  EXPECT_EQ(tgt.ui.texts("message"), std::vector<std::string>{zavrnjeno});
+  EXPECT_EQ(src.ui.texts("message"), std::vector<std::string>{zavrnjeno});
+  EXPECT_EQ(tgt.kvt->napakeTeka(), 1);
+  EXPECT_TRUE(tgt.kvt->skriptaKoncana());
+  EXPECT_TRUE(src.kvt->skriptaKoncana());
+  EXPECT_EQ(testsupport::readAll(zunaj + "/EVIL.DBF"), evil);
+
+  tgt.ui.events.clear();
+  osvezi("PWN");
+  ASSERT_EQ(tgt.ui.texts("message").size(), 1u) << tgt.ui.allText();
+  EXPECT_EQ(tgt.ui.texts("message")[0], "Strukturna datoteka " + notri + "/PWN.str, vrstica 1: \"OMRA.../../x/PWN\" ni ime "
+                                        "tabele ([shema.]tabela iz črk, števk, _, $ in #)");
+  EXPECT_FALSE(fs::exists(zunaj + "/PWN.rez"));
+  EXPECT_FALSE(fs::exists(notri + "/rezultati"));
+  std::vector<std::string> imena;
+  for (const auto& e : fs::directory_iterator(zunaj)) imena.push_back(e.path().filename().string());
+  std::sort(imena.begin(), imena.end());
+  EXPECT_EQ(imena, (std::vector<std::string>{"EVIL.DBF", "EVIL.str"}));
+  EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"4"});
+}
+
+// A prepare writes a working file beside the transfer file and renames it into place only at its normal end:
+// stopped ("Prekini") or killed in the middle, it leaves the previous transfer file as it was, and says so.
+TEST_F(PrenosTest, AStoppedOrKilledPrepareLeavesThePreviousFile) {
+  pripravi("KR031ORG");
+  ASSERT_EQ(src.sp->tabPrSplosne.edPrStevec.text(), "5");
+  const std::string prej = testsupport::readAll(prenos + "/KR031ORG.DBF");
+  src.ui.events.clear();
+
+  // The second call of processEvents comes when the rows are about to be written.
+  int klicev = 0;
+  src.ui.onProcessEvents = [&] {
+    if (++klicev == 2) src.kvt->pKonec = true;
+  };
+  pripravi("KR031ORG");
+  src.ui.onProcessEvents = nullptr;
+  EXPECT_EQ(src.ui.texts("message"),
+            std::vector<std::string>{"Priprava tabele OMRA.KR031ORG je ustavljena po 0 zapisih. Datoteka " + prenos +
+                                     "/KR031ORG.DBF ostaja, kot je bila."});
+  EXPECT_TRUE(src.kvt->skriptaKoncana());
+  EXPECT_EQ(testsupport::readAll(prenos + "/KR031ORG.DBF"), prej);
+  EXPECT_FALSE(fs::exists(prenos + "/KR031ORG~.DBF"));
+
+  const testsupport::ChildEnd end = testsupport::runInChild([&] {
+    auto* s = new Stran(data, "SOURCE", prenos);  // never destroyed: the process is killed
+    s->kvt->pAutomatika = true;
+    int n = 0;
+    s->ui.onProcessEvents = [&n] {
+      if (++n == 2) ::raise(SIGKILL);
+    };
+    general::pripraviSplosnoIzSkripte(*s->kvt, *s->sp, "KR031ORG", "");
+    return 0;
+  });
+  EXPECT_EQ(end.signal, SIGKILL);
+  EXPECT_EQ(testsupport::readAll(prenos + "/KR031ORG.DBF"), prej);
+
+  // A refresh still applies the whole previous file; the next prepare replaces the working file left behind.
+  osvezi("KR031ORG");
+  EXPECT_EQ(tgt.sp->tabOsSplosno.edOsSplStevec.text(), "5");
+  src.ui.events.clear();
+  pripravi("KR031ORG", "where code_031='LAB'");
+  EXPECT_EQ(src.ui.texts("message"), std::vector<std::string>{}) << src.ui.allText();
+  EXPECT_EQ(src.sp->tabPrSplosne.edPrStevec.text(), "1");
+  EXPECT_FALSE(fs::exists(prenos + "/KR031ORG~.DBF"));
 }
 
 TEST(FilterReplikacije, ConditionGoesBeforeOrderBy) {

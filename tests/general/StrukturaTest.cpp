@@ -115,6 +115,18 @@ TEST_F(StrukturaTest, RefusedFilesLeaveThePreviousState) {
       {{"TABELA=OMRA.KR031ORG", "STRUKTURA", "CODE_031,,VARCHAR2,10", "DESC_031,U,VARCHAR2,0,,,,"},
        "Strukturna datoteka T.str, vrstica 4: širina kolone DESC_031 mora biti vsaj 1"},
       {many, "Strukturna datoteka T.str, vrstica 104: več kot 101 kolon"},
+      // Table names become file names and SQL: identifiers only.
+      {{"TABELA=OMRA.../../../../x/PWN", "STRUKTURA", "CODE_031,,VARCHAR2,10"},
+       "Strukturna datoteka T.str, vrstica 1: \"OMRA.../../../../x/PWN\" ni ime tabele ([shema.]tabela iz črk, "
+       "števk, _, $ in #)"},
+      {{"TABELA=OMRA.KR031ORG; drop table x", "STRUKTURA"},
+       "Strukturna datoteka T.str, vrstica 1: \"OMRA.KR031ORG; drop table x\" ni ime tabele ([shema.]tabela iz črk, "
+       "števk, _, $ in #)"},
+      {{"TABELA=", "STRUKTURA"},
+       "Strukturna datoteka T.str, vrstica 1: \"\" ni ime tabele ([shema.]tabela iz črk, števk, _, $ in #)"},
+      {{"TABELA=OMRA.KA116PAL", "STRUKTURA", "SIFRA031,U,INTEGER,10,0,,CODE_031,../x/KR031ORG"},
+       "Strukturna datoteka T.str, vrstica 3: \"../x/KR031ORG\" ni ime tabele ([shema.]tabela iz črk, števk, _, $ "
+       "in #)"},
   };
   for (const Case& c : cases) {
     Struktura s;

@@ -2,10 +2,13 @@
 // KA000HED.DBF and KG000SS0.DBF for the filters of the edge cases, in normal and in replication mode.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "sets/SetsTestSupport.h"
+#include "dbf/XBase1.h"
 #include "sets/Sks.h"
+#include "support/Child.h"
 
 namespace {
 
@@ -106,6 +109,51 @@ TEST(SksPriprava, ASecondPrepareReplacesTheFiles) {
   sets::btPripravaSKSClick(*o.kvt, o.sks);
   EXPECT_EQ(kode(o.prenos + "KA000HED.DBF", false), std::vector<std::string>{"POS"});
   EXPECT_EQ(kode(o.prenos + "KG000SS0.DBF", true), (std::vector<std::string>{"POS/HEM", "POS/LIP"}));
+}
+
+// A prepare writes its files under working names and puts them in place only at its normal end: a prepare
+// killed in the middle, or one that finds a file locked by another run, leaves the previous files exactly as
+// they were (never a valid-looking part of the records, never one file emptied and the other not).
+TEST(SksPriprava, AKilledOrRefusedPrepareLeavesThePreviousFiles) {
+  setstest::Okolje o;
+  o.poveziNa("SOURCE");
+  o.sks.tabPripravaSKS.edFilterSKS.setText("%");
+  sets::btPripravaSKSClick(*o.kvt, o.sks);
+  ASSERT_EQ(kode(o.prenos + "KA000HED.DBF", false).size(), 4u);
+  const std::string glave = testsupport::readAll(o.prenos + "KA000HED.DBF");
+  const std::string vrednosti = testsupport::readAll(o.prenos + "KG000SS0.DBF");
+
+  const testsupport::ChildEnd end = testsupport::runInChild([&] {
+    o.kvt.release();  // the parent's connection is left alone: the child opens its own
+    o.poveziNa("SOURCE");
+    int klicev = 0;
+    o.ui.onProcessEvents = [&] {
+      if (++klicev == 2) ::raise(SIGKILL);  // after the first header record
+    };
+    sets::btPripravaSKSClick(*o.kvt, o.sks);
+    return 0;
+  });
+  EXPECT_EQ(end.signal, SIGKILL);
+  EXPECT_EQ(testsupport::readAll(o.prenos + "KA000HED.DBF"), glave);
+  EXPECT_EQ(testsupport::readAll(o.prenos + "KG000SS0.DBF"), vrednosti);
+
+  // Another run holds the second file: nothing is touched, the run is told which file.
+  dbf::TXBase drugi;
+  drugi.setFilename(o.prenos + "KG000SS0.DBF");
+  drugi.Open();
+  o.sks.tabPripravaSKS.edFilterSKS.setText("POS");
+  sets::btPripravaSKSClick(*o.kvt, o.sks);
+  drugi.Close();
+  EXPECT_EQ(o.ui.texts("message"), std::vector<std::string>{"NE MOREM ODPRETI tabele: KG000SS0"});
+  EXPECT_TRUE(o.kvt->skriptaKoncana());
+  EXPECT_EQ(testsupport::readAll(o.prenos + "KA000HED.DBF"), glave);
+  EXPECT_EQ(testsupport::readAll(o.prenos + "KG000SS0.DBF"), vrednosti);
+
+  // The next prepare goes through and replaces both.
+  sets::btPripravaSKSClick(*o.kvt, o.sks);
+  EXPECT_EQ(kode(o.prenos + "KA000HED.DBF", false), std::vector<std::string>{"POS"});
+  EXPECT_EQ(kode(o.prenos + "KG000SS0.DBF", true), (std::vector<std::string>{"POS/HEM", "POS/LIP"}));
+  EXPECT_FALSE(std::filesystem::exists(o.prenos + "KA000HED~.DBF"));
 }
 
 }  // namespace

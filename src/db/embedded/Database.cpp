@@ -2,9 +2,14 @@
 // and Storage.h.
 #include "db/embedded/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -19,6 +24,35 @@
 namespace fs = std::filesystem;
 
 namespace db::embedded {
+
+namespace {
+
+// The folders of `folder` that are missing, created readable by their owner only (0700, whatever the umask):
+// a database holds its users' password hashes and the installations' stored passwords.
+void createPrivateFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+      throw Error(0, "cannot create the folder " + it->string() + ": " + std::strerror(errno));
+    ::chmod(it->c_str(), 0700);
+  }
+}
+
+// An empty database file readable and writable by its owner only (0600, whatever the umask); SQLite gives
+// its write-ahead log and shared-memory files the mode of the database file.
+void createPrivateFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw Error(0, "cannot create the database " + file.string() + ": " + std::strerror(errno));
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
+}  // namespace
 
 std::vector<std::string> listAliases(const std::string& dataDir) {
   std::set<std::string> names;
@@ -98,8 +132,8 @@ void createDatabase(const std::string& dataDir, const std::string& alias, const 
     if (!replace) throw Error(0, "the database " + base::upperAscii(alias) + " already exists");
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(folder / (std::string(kDatabaseFileName) + suffix), ec);
   }
-  fs::create_directories(folder, ec);
-  if (ec) throw Error(0, "cannot create the folder " + folder.string() + ": " + ec.message());
+  createPrivateFolders(folder);
+  createPrivateFile(file);
   EmbeddedOptions options;
   sqlite3* db = openConnection(file.string(), options, true);
   Runtime runtime;
