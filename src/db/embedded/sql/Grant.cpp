@@ -40,7 +40,8 @@ Ddl translateGrant(Parser& p, const Catalog& catalog) {
     do {
       const unsigned bit = privilegeOf(p.peek());
       if (bit == 0) {
-        if (p.peek().kind == TokenKind::Word) p.unsupported("system privileges and roles");
+        if (p.peek().kind == TokenKind::Word)
+          p.unsupported("this privilege (only SELECT, INSERT, UPDATE, DELETE, EXECUTE and ALL on an object)");
         p.fail(990, "missing or invalid privilege");
       }
       p.next();

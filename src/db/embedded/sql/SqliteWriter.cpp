@@ -460,7 +460,8 @@ std::optional<std::string> SqliteWriter::routinePath(const std::vector<std::stri
     ObjectUse u{ObjectUse::Kind::Routine, found->substr(0, a), found->substr(a + 1, b == std::string::npos ? b : b - a - 1),
                 kExecute, *found, plsql_};
     bool known = false;
-    for (const ObjectUse& o : uses_) known = known || (o.kind == u.kind && o.path == u.path && o.plsql == u.plsql);
+    for (const ObjectUse& o : uses_)
+      known = known || (o.kind == u.kind && o.owner == u.owner && o.name == u.name && o.plsql == u.plsql);
     if (!known) uses_.push_back(std::move(u));
   }
   return found;
