@@ -60,6 +60,7 @@ struct Site {
                "CREATE TABLE omra.i_xml_x03 (id___000 NUMBER(10) PRIMARY KEY, xml__003 CLOB, datum DATE DEFAULT "
                "SYSDATE)",
                "CREATE TABLE ravido.rv100 (id NUMBER, naziv VARCHAR2(20), kratko CHAR(3))",
+               "GRANT SELECT ON ravido.rv100 TO omra",
                "CREATE INDEX omra.kg000ss0_i ON omra.kg000ss0 (opis_000)",
                "CREATE SEQUENCE omra.seq_x03 START WITH 10",
                "CREATE OR REPLACE FUNCTION omra.getSequence(p_table IN VARCHAR2) RETURN NUMBER LANGUAGE "
@@ -89,8 +90,8 @@ bool sqliteSyntaxError(const std::string& message) {
 }
 
 void statement(Site& site, const std::string& text) {
-  (void)sql::transactionControl(text);
   try {
+    (void)sql::transactionControl(text);
     (void)sql::translate(text, site.backend->catalog());
   } catch (const db::Error&) {
     return;  // refused by the translator
