@@ -241,6 +241,8 @@ void Lexer::colon() {
   if (p < s_.size() && isIdentChar(s_[p])) {
     std::string name;
     while (p < s_.size() && isIdentChar(s_[p])) {
+      // SQLite's parameter names have no '#': ":A#B" would reach it as ":A" followed by "#B".
+      if (s_[p] == '#') throw Error(1745, "ORA-01745: invalid host/bind variable name");
       name += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[p])));
       ++p;
     }
