@@ -132,14 +132,6 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
   kl.kind = Kind::Key;
   kl.name = trim(key);
   kl.value = std::string(value);
-  // readString trims the value and drops one pair of surrounding quotes: a value that would lose blanks
-  // or quotes that way is written inside one more pair, so that it reads back as it was written.
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  if (!value.empty() && (blank(value.front()) || blank(value.back()) ||
-                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                          value.back() == value.front()))) {
-    kl.value = "\"" + kl.value + "\"";
-  }
   kl.raw = kl.name + "=" + kl.value;
   long i = findKey(section, key);
   if (i >= 0) {

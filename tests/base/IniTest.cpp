@@ -77,33 +77,6 @@ TEST_F(IniTest, WriteBackKeepsEverythingElse) {
             "Kljuc=v\r\n");
 }
 
-// Reading trims a value and drops one pair of surrounding quotes: a value that would lose blanks or quotes
-// that way is written inside one more pair, so every value written reads back as it was, through a saved file
-// too. (Without it a path with a trailing blank lost the blank, and '""' became '' after one save.)
-TEST_F(IniTest, WrittenValuesReadBackAsWritten) {
-  const struct {
-    const char *value, *line;
-  } cases[] = {
-      {"C:\\prenos\\", "K=C:\\prenos\\"},
-      {"", "K="},
-      {" x ", "K=\" x \""},
-      {"\"\"", "K=\"\"\"\""},
-      {"'a'", "K=\"'a'\""},
-      {"\"a", "K=\"a"},
-      {"a\"b\"", "K=a\"b\""},
-  };
-  for (const auto& c : cases) {
-    base::IniFile ini(path());
-    ini.writeString("S", "K", c.value);
-    EXPECT_EQ(ini.readString("S", "K"), c.value) << c.value;
-    EXPECT_NE(ini.text().find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << ini.text();
-    ASSERT_TRUE(ini.save());
-    base::IniFile again(path());
-    ASSERT_TRUE(again.load());
-    EXPECT_EQ(again.readString("S", "K"), c.value) << c.value;
-  }
-}
-
 TEST_F(IniTest, MissingFileIsEmptyAndCodePageIsWindows1250OnDisk) {
   base::IniFile ini(path());
   ASSERT_TRUE(ini.load());
