@@ -85,3 +85,25 @@ function(velaris_check_test_sources)
     message(FATAL_ERROR "test sources that no test program builds (add them to a velaris_add_test):\n  ${text}")
   endif()
 endfunction()
+
+# velaris_add_fuzz: a libFuzzer target (built only with -DVELARIS_FUZZ=ON and clang; scripts/fuzz.sh does
+# both).
+#
+#   velaris_add_fuzz(<name> SOURCES <files...> LIBS <targets...>)
+#
+# Builds <name> with tests/ on the include path; its seed corpus is the folder corpus/ beside the sources.
+function(velaris_add_fuzz name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  if(arg_UNPARSED_ARGUMENTS OR NOT arg_SOURCES)
+    message(FATAL_ERROR "velaris_add_fuzz(${name}): needs SOURCES (and LIBS), got ${ARGN}")
+  endif()
+  foreach(lib IN LISTS arg_LIBS)
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "velaris_add_fuzz(${name}): ${lib} is not a target")
+    endif()
+  endforeach()
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

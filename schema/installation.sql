@@ -35,6 +35,9 @@ LANGUAGE BUILTIN 'LOG_PARAM_INIT';
 CREATE OR REPLACE FUNCTION omra.pckLogParam.getUser RETURN VARCHAR2
 LANGUAGE BUILTIN 'LOG_PARAM_USER';
 /
+-- Every user may call them (the tables of the schema are its owner's).
+GRANT EXECUTE ON omra.getSequence TO PUBLIC;
+GRANT EXECUTE ON omra.pckLogParam TO PUBLIC;
 
 -- ------------------------------------------------------------------------------- common code lists
 

@@ -9,6 +9,10 @@
 
 CREATE USER omra2 IDENTIFIED BY OMRA2_SAMPLE;
 CREATE USER ravido2 IDENTIFIED BY RAVIDO2_SAMPLE;
+-- The second installation's users write their run-log rows and read the installations list (their own row
+-- at an interactive login).
+GRANT SELECT, INSERT ON ardo_util.ardo_kvt TO omra2, ravido2;
+GRANT SELECT ON ardo_util.ardo_instalations TO omra2;
 
 INSERT INTO ardo_util.ardo_instalations (username, instance, user_omra, pass_omra, user_ravido, pass_ravido, userindex, lastscriptstatus)
   VALUES ('OMRA', 'MULTI', 'OMRA', 'OMRA_SAMPLE', 'RAVIDO', 'RAVIDO_SAMPLE', 1, 'OK');

@@ -42,4 +42,11 @@ LANGUAGE BUILTIN 'LARGE_RB_SWITCH';
 -- The segments it knows: the embedded engine keeps them in its routine table SYS.VELARIS_RB_SEGMENTS.
 INSERT INTO sys.velaris_rb_segments (segment_name, status) VALUES ('LARGERB', 'OFFLINE');
 
+-- What the installation's users may do in ARDO_UTIL: read the run-log table (at login) and add a row per
+-- refresh; read the installations list (an interactive login looks up its own row, an unattended run of
+-- every installation reads them all; nobody but the administrator changes it); switch the rollback segment.
+GRANT SELECT, INSERT ON ardo_util.ardo_kvt TO omra, ravido;
+GRANT SELECT ON ardo_util.ardo_instalations TO omra;
+GRANT EXECUTE ON ardo_util.activateLARGERB TO PUBLIC;
+
 @installation.sql

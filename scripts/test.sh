@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is needed, checks the layering of src/, configures and builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer and with warnings as errors, runs every test through CTest
-# and then the DBF fuzzer. Qt 6 is required here (VELARIS_REQUIRE_GUI), so the desktop program's tests are
-# never left out silently. Exits non-zero when anything fails.
+# and then every fuzzer for a bounded time (scripts/fuzz.sh). Qt 6 is required here (VELARIS_REQUIRE_GUI), so
+# the desktop program's tests are never left out silently. Exits non-zero when anything fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_TEST_BUILD:-$root/build-test}"

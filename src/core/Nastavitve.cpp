@@ -26,15 +26,30 @@ Nastavitve preberiNastavitve(const base::IniFile& ini) {
   return n;
 }
 
+namespace {
+
+// Reading trims a value and drops one pair of surrounding quotes: a value that would lose blanks or quotes
+// that way is written inside one more pair, so that the next start reads what was saved.
+void zapisiVrednost(base::IniFile& ini, std::string_view key, const std::string& value) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  const bool spremeni =
+      !value.empty() && (blank(value.front()) || blank(value.back()) ||
+                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                          value.back() == value.front()));
+  ini.writeString("KVT", key, spremeni ? "\"" + value + "\"" : value);
+}
+
+}  // namespace
+
 void zapisiNastavitve(base::IniFile& ini, const Nastavitve& n) {
-  ini.writeString("KVT", "CURR_USER", n.currUser);
-  ini.writeString("KVT", "CURR_SERVER", n.currServer);
+  zapisiVrednost(ini, "CURR_USER", n.currUser);
+  zapisiVrednost(ini, "CURR_SERVER", n.currServer);
   ini.writeString("KVT", "CURR_PASSWORD", "xxxxx");
-  ini.writeString("KVT", "CURR_SAVE_DIR", n.currSaveDir);
-  ini.writeString("KVT", "CURR_DIR_LOG", n.currDirLog);
-  ini.writeString("KVT", "CURR_REPL_SAVE_DIR", n.currReplSaveDir);
-  ini.writeString("KVT", "CURR_REPL_DIR_LOG", n.currReplDirLog);
-  ini.writeString("KVT", "CURR_OWNER", n.currOwner);
+  zapisiVrednost(ini, "CURR_SAVE_DIR", n.currSaveDir);
+  zapisiVrednost(ini, "CURR_DIR_LOG", n.currDirLog);
+  zapisiVrednost(ini, "CURR_REPL_SAVE_DIR", n.currReplSaveDir);
+  zapisiVrednost(ini, "CURR_REPL_DIR_LOG", n.currReplDirLog);
+  zapisiVrednost(ini, "CURR_OWNER", n.currOwner);
   ini.writeString("KVT", "CURR_SAMO_PREVERJANJE", flagVBesedilo(n.currSamoPreverjanje));
   ini.writeString("KVT", "CURR_REPLIKACIJA", flagVBesedilo(n.currReplikacija));
 }

@@ -34,7 +34,8 @@ bool flagIzBesedila(std::string_view text);
 const char* flagVBesedilo(bool flag);  // "D" or "N"
 
 Nastavitve preberiNastavitve(const base::IniFile& ini);
-// Writes the KVT keys (CURR_USER ... CURR_REPLIKACIJA, CURR_PASSWORD as "xxxxx") into ini.
+// Writes the KVT keys (CURR_USER ... CURR_REPLIKACIJA, CURR_PASSWORD as "xxxxx") into ini; each value
+// reads back as written (one more pair of quotes where reading would trim or unquote it).
 void zapisiNastavitve(base::IniFile& ini, const Nastavitve& n);
 
 }  // namespace core

@@ -431,3 +431,26 @@ TEST_F(TfmKVTTest, ScriptRunsOncePerInstallationMappingTheSchemaUsers) {
 }
 
 }  // namespace
+
+// A user without rights: the run-log table it may not read is left alone (no rows, no message), and a refresh
+// of a table it has no rights on reports the database's message: the table does not exist for a user with
+// no privilege on it (ORA-00942), and a user that may read it but not write it is refused each write
+// (ORA-01031). Nothing is written either way.
+TEST_F(TfmKVTTest, RefreshWithoutRightsReportsTheDatabaseMessage) {
+  prepareTransfer(false);
+  q("MULTI", "revoke select, insert on ardo_util.ardo_kvt from ravido");
+  const std::string s = script("r.txt", "CONNECT RAVIDO RAVIDO_SAMPLE MULTI\r\nREFRESH PR170DK0\r\n");
+  auto k = start({s});
+  EXPECT_FALSE(k->p_kvtShrani);
+  EXPECT_NE(ui_.allText().find("ORA-00942: table or view does not exist"), std::string::npos) << ui_.allText();
+  EXPECT_EQ(ui_.allText().find("ARDO_KVT"), std::string::npos) << ui_.allText();
+  EXPECT_GE(k->napakeTeka(), 1);
+
+  q("MULTI", "grant select on omra.pr170dk0 to ravido");
+  ui_.events.clear();
+  k = start({s});
+  EXPECT_NE(ui_.allText().find("ORA-01031: insufficient privileges"), std::string::npos) << ui_.allText();
+  EXPECT_GE(k->napakeTeka(), 1);
+  EXPECT_EQ(q("MULTI", "select count(*) from omra.pr170dk0"), "0");
+  EXPECT_EQ(q("MULTI", "select count(*) from ardo_util.ardo_kvt where user_kvt = 'RAVIDO'"), "0");
+}

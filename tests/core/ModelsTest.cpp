@@ -117,6 +117,31 @@ TEST(Nastavitve, WritesPasswordAsXAndNeverTheSiblingKeys) {
   EXPECT_FALSE(ini.hasKey("KVT", "CURR_LARGERB"));
 }
 
+// What is written reads back as written, also a directory with a blank at its end or a value in quotes
+// (reading trims and drops one pair of quotes: without the extra pair '""' became '' after one save).
+TEST(Nastavitve, WrittenValuesReadBackAsWritten) {
+  const struct {
+    const char *value, *line;
+  } cases[] = {
+      {"C:\\prenos\\", "CURR_SAVE_DIR=C:\\prenos\\"},
+      {"", "CURR_SAVE_DIR="},
+      {"C:\\moj dir ", "CURR_SAVE_DIR=\"C:\\moj dir \""},
+      {"\"\"", "CURR_SAVE_DIR=\"\"\"\""},
+      {"'a'", "CURR_SAVE_DIR=\"'a'\""},
+      {"\"a", "CURR_SAVE_DIR=\"a"},
+  };
+  for (const auto& c : cases) {
+    base::IniFile ini("/nonexistent/VELARIS.INI");
+    Nastavitve n;
+    n.currSaveDir = c.value;
+    zapisiNastavitve(ini, n);
+    EXPECT_NE(ini.text().find(std::string(c.line) + "\r\n"), std::string::npos) << ini.text();
+    base::IniFile again("/nonexistent/VELARIS.INI");
+    again.setText(ini.text());
+    EXPECT_EQ(preberiNastavitve(again).currSaveDir, c.value) << c.value;
+  }
+}
+
 TEST(RunTiming, CountsTheTimeOfDayPartOnly) {
   struct Case {
     base::DateTime from, to;

@@ -236,12 +236,24 @@ TEST_F(SampleFlowsTest, SamplesHoldWhatTheSetsNeed) {
   }
 }
 
-// The second installation of MULTI has its own tables, routines and triggers.
+// The second installation of MULTI has its own tables, routines and triggers; the first installation's
+// tables do not exist for its user.
 TEST_F(SampleFlowsTest, MultiHostsTwoInstallations) {
   try {
     auto multi = sampleSession("MULTI", "OMRA2", "OMRA2_SAMPLE");
     EXPECT_EQ(scalar(*multi, "select desc_061 from omra2.ka061grp where code_061='G1'"), "Hematologija (star)");
-    EXPECT_EQ(scalar(*multi, "select desc_061 from omra.ka061grp where code_061='G1'"), "Hematologija");
+    auto first = sampleSession("MULTI", "OMRA", "OMRA_SAMPLE");
+    EXPECT_EQ(scalar(*first, "select desc_061 from omra.ka061grp where code_061='G1'"), "Hematologija");
+    for (const char* sql : {"select desc_061 from omra.ka061grp", "update omra.ka061grp set desc_061 = 'x'"}) {
+      db::Query other(*multi);
+      other.setSql(sql);
+      try {
+        other.execute();
+        ADD_FAILURE() << "OMRA2 may use OMRA's table: " << sql;
+      } catch (const db::Error& e) {
+        EXPECT_EQ(e.code(), 942) << sql << ": " << e.what();
+      }
+    }
     db::Query q(*multi);
     q.setSql("begin :naslednji:=OMRA2.getSequence('KA061GRP'); end;");
     q.declareVariable("naslednji", VarType::Integer);

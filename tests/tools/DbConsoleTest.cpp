@@ -194,6 +194,24 @@ TEST_F(DbConsoleTest, LogonFailuresAndMissingFiles) {
   EXPECT_NE(err_.str().find("cannot read script file"), std::string::npos) << err_.str();
 }
 
+// The administrator grants through the console; another user is refused what it was not granted, with
+// the database's message, and may do what it was.
+TEST_F(DbConsoleTest, GrantsDecideWhatAnotherUserMayDo) {
+  createDemo();
+  ASSERT_EQ(run({"sql", "DEMO", "create user ravido identified by Skrivno1"}), kExitOk) << err_.str();
+  EXPECT_EQ(run({"--user", "ravido", "sql", "DEMO", "select * from omra.t"}), kExitStatementFailed);
+  EXPECT_NE(err_.str().find("ORA-00942: table or view does not exist"), std::string::npos) << err_.str();
+  const std::string s = write("grants.sql", "grant select on omra.t to ravido;\ngrant insert on omra.t to public;\n");
+  ASSERT_EQ(run({"run", "DEMO", s}), kExitOk) << err_.str();
+  ASSERT_EQ(run({"--user", "ravido", "--csv", "sql", "DEMO", "select count(*) n from omra.t"}), kExitOk) << err_.str();
+  EXPECT_EQ(out_.str(), "N\r\n2\r\n");
+  ASSERT_EQ(run({"--user", "ravido", "sql", "DEMO", "insert into omra.t (code) values ('C')"}), kExitOk) << err_.str();
+  EXPECT_EQ(run({"--user", "ravido", "sql", "DEMO", "delete from omra.t"}), kExitStatementFailed);
+  EXPECT_NE(err_.str().find("ORA-01031: insufficient privileges"), std::string::npos) << err_.str();
+  ASSERT_EQ(run({"--csv", "sql", "DEMO", "select grantee, privilege from all_tab_privs order by 2"}), kExitOk);
+  EXPECT_EQ(out_.str(), "GRANTEE,PRIVILEGE\r\nPUBLIC,INSERT\r\nRAVIDO,SELECT\r\n");
+}
+
 TEST_F(DbConsoleTest, MappedRunCreatesASecondInstallation) {
   createDemo();
   const std::string s = write("inst.sql", "create table omra.u (a NUMBER);\ninsert into omra.u values (7);\n");

@@ -193,7 +193,8 @@ Value assignValue(VarType type, const Value& v) {
 
 class EmbeddedStatement : public PreparedStatement {
  public:
-  EmbeddedStatement(EmbeddedBackend& b, sql::Translation t, bool forUpdate) : b_(b), t_(std::move(t)) {
+  EmbeddedStatement(EmbeddedBackend& b, sql::Translation t, bool forUpdate)
+      : b_(b), t_(std::move(t)), authorizedVersion_(b.catalog().loadedVersion()) {
     if (auto* q = std::get_if<sql::Query>(&t_.body)) {
       main_.push_back(compile(b, q->statement));
       // A query that locks rows, or calls a sequence or a routine (which write), runs in the transaction.
@@ -221,7 +222,8 @@ class EmbeddedStatement : public PreparedStatement {
       return;
     }
     b_.statementStart();
-    if (writes_) b_.beginIfNeeded();
+    if (writes_) beginAuthorized();
+    else authorized();
     Compiled& c = main_[0];
     bindAll(c, vars);
     sqlite3_stmt* s = c.stmt.get();
@@ -250,6 +252,16 @@ class EmbeddedStatement : public PreparedStatement {
       b_.rethrow(e, false);
     }
     sqlite3_reset(s);
+    if (!b_.inTransaction()) {
+      // Outside a transaction another connection may have revoked a privilege before this read began.
+      try {
+        b_.noticeCatalogChanges();
+        authorized();
+      } catch (...) {
+        out.clear();
+        throw;
+      }
+    }
   }
 
   std::int64_t execute(Variables& vars) override {
@@ -263,7 +275,7 @@ class EmbeddedStatement : public PreparedStatement {
       open(vars, rs);
       return static_cast<std::int64_t>(rs.rows.size());
     }
-    b_.beginIfNeeded();
+    beginAuthorized();
     if (auto* d = std::get_if<sql::Dml>(&t_.body)) {
       return runDml(main_[0], rowidQuery_.empty() ? nullptr : &rowidQuery_[0], d->returning, vars);
     }
@@ -303,6 +315,31 @@ class EmbeddedStatement : public PreparedStatement {
   }
 
  private:
+  // Checks the privileges again when the catalog changed since they were checked (a REVOKE).
+  void authorized() {
+    const std::int64_t now = b_.catalog().loadedVersion();
+    if (authorizedVersion_ == now) return;
+    b_.catalog().authorize(b_.user(), t_);
+    authorizedVersion_ = now;
+  }
+
+  // Starts the transaction of a statement that writes. A statement refused there (a REVOKE since it was
+  // prepared) leaves no transaction behind that it began: the write lock would keep other sessions waiting.
+  void beginAuthorized() {
+    const bool began = !b_.inTransaction();
+    if (began) {
+      b_.noticeCatalogChanges();
+      authorized();
+    }
+    b_.beginIfNeeded();
+    try {
+      authorized();
+    } catch (...) {
+      if (began) b_.rollback();
+      throw;
+    }
+  }
+
   std::int64_t runDml(Compiled& c, Compiled* rowidQuery, const std::optional<sql::Returning>& returning,
                       Variables& vars) {
     std::vector<std::int64_t> rowids;
@@ -379,6 +416,7 @@ class EmbeddedStatement : public PreparedStatement {
   std::vector<Compiled> main_;
   std::vector<Compiled> rowidQuery_;  // per block step (empty Stmt where none)
   bool writes_ = false;
+  std::int64_t authorizedVersion_;  // the catalog version the privileges were checked against
 };
 
 // COMMIT or ROLLBACK given as a statement text (the scripts end with "COMMIT;").
@@ -428,6 +466,18 @@ void EmbeddedBackend::connect(const std::string& user, const std::string& passwo
     if (options_.env) runtime_.env = options_.env;
     registerFunctions(db, &runtime_);
     auto catalog = std::make_unique<EngineCatalog>(db);
+    if (!catalog->hasPrivilegeTable()) {
+      // A database made before object privileges gets their table (the administrator grants what the
+      // other users need).
+      execSql(db, "BEGIN IMMEDIATE");
+      try {
+        catalog->upgrade();
+        execSql(db, "COMMIT");
+      } catch (...) {
+        execSql(db, "ROLLBACK");
+        throw;
+      }
+    }
     catalog->load();
     std::string u = base::upperAscii(user);
     catalog->checkLogon(u, password);
@@ -442,6 +492,7 @@ void EmbeddedBackend::connect(const std::string& user, const std::string& passwo
   }
   db_ = db;
   inTransaction_ = false;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
   ++generation_;
   ++lobGeneration_;
 }
@@ -468,6 +519,22 @@ void EmbeddedBackend::beginIfNeeded() {
   if (inTransaction_) return;
   execSql(db_, "BEGIN IMMEDIATE");
   inTransaction_ = true;
+  // Holding the write lock, nobody else changes the catalog until the transaction ends.
+  noticeCatalogChanges();
+}
+
+void EmbeddedBackend::noticeCatalogChanges() {
+  unsigned v = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+  if (v == dataVersion_) return;
+  dataVersion_ = v;
+  Stmt& s = internal("SELECT value FROM velaris_meta WHERE key = 'catalog_version'");
+  const std::int64_t stored = s.step() ? s.int64(0) : 0;
+  s.reset();
+  if (stored == catalog_->loadedVersion()) return;
+  catalog_->load();
+  cache_.clear();
+  ++generation_;
 }
 
 void EmbeddedBackend::endTransaction(const char* sql) {
@@ -502,10 +569,13 @@ std::shared_ptr<PreparedStatement> EmbeddedBackend::prepare(const std::string& t
     ++generation_;
   }
   std::shared_ptr<PreparedStatement> st;
-  if (auto control = sql::transactionControl(text))
+  if (auto control = sql::transactionControl(text)) {
     st = std::make_shared<TransactionStatement>(*this, *control);
-  else
-    st = std::make_shared<EmbeddedStatement>(*this, sql::translate(text, *catalog_), isForUpdate(text));
+  } else {
+    sql::Translation t = sql::translate(text, *catalog_);
+    catalog_->authorize(runtime_.user, t);  // once here; again only after the catalog changes
+    st = std::make_shared<EmbeddedStatement>(*this, std::move(t), isForUpdate(text));
+  }
   if (cache_.size() >= kCacheLimit) cache_.clear();
   cache_.emplace(text, st);
   return st;
@@ -514,7 +584,18 @@ std::shared_ptr<PreparedStatement> EmbeddedBackend::prepare(const std::string& t
 void EmbeddedBackend::deleteRow(const std::string& table, std::int64_t rowid) {
   if (!db_) ora(3114, "not connected to ORACLE");
   statementStart();
+  const bool began = !inTransaction_;
+  if (began) {
+    noticeCatalogChanges();
+    catalog_->authorizeDelete(runtime_.user, table);
+  }
   beginIfNeeded();
+  try {
+    catalog_->authorizeDelete(runtime_.user, table);  // the catalog may have changed until the lock was taken
+  } catch (...) {
+    if (began) rollback();
+    throw;
+  }
   Stmt& s = internal("DELETE FROM " + quoteId(table) + " WHERE rowid = ?");
   s.bind(1, rowid);
   try {

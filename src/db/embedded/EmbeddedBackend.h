@@ -58,6 +58,10 @@ class EmbeddedBackend : public Backend {
   [[noreturn]] void rethrow(const Error& e, bool isUpdate);
   // Runs data definition: commit, own transaction, catalog, commit.
   void runDdl(const sql::Ddl& ddl);
+  // Reloads the catalog when another connection changed it since this one last looked (a GRANT, a REVOKE,
+  // data definition): cheap while the database file is unchanged (SQLite's data version), one catalog-version
+  // read otherwise. Cached translations are dropped and generation() moves on after a reload.
+  void noticeCatalogChanges();
   std::uint64_t lobGeneration() const { return lobGeneration_; }
   void writeLob(const std::string& table, const std::string& column, std::int64_t rowid, const std::string& text);
   std::string readLob(const std::string& table, const std::string& column, std::int64_t rowid);
@@ -73,6 +77,7 @@ class EmbeddedBackend : public Backend {
   std::unique_ptr<EngineCatalog> catalog_;
   Runtime runtime_;
   bool inTransaction_ = false;
+  unsigned dataVersion_ = 0;  // SQLite's data version when the catalog version was last compared
   std::uint64_t generation_ = 1;
   std::uint64_t lobGeneration_ = 1;
   std::unordered_map<std::string, std::shared_ptr<PreparedStatement>> cache_;

@@ -113,6 +113,33 @@ bool verifyPassword(const std::string& hash, const std::string& password) {
 
 // -------------------------------------------------------------------------------------------- schema
 
+namespace {
+
+// Object privileges granted: one row per object, grantee (a user or PUBLIC) and privilege.
+constexpr const char* kPrivilegesTable =
+    "CREATE TABLE velaris_privileges(owner TEXT, name TEXT, grantee TEXT, privilege TEXT, grantor TEXT NOT NULL, "
+    "PRIMARY KEY(owner, name, grantee, privilege))";
+
+const char* privilegeName(unsigned bit) {
+  switch (bit) {
+    case sql::kSelect: return "SELECT";
+    case sql::kInsert: return "INSERT";
+    case sql::kUpdate: return "UPDATE";
+    case sql::kDelete: return "DELETE";
+    default: return "EXECUTE";
+  }
+}
+
+unsigned privilegeBit(const std::string& name) {
+  for (unsigned bit : {sql::kSelect, sql::kInsert, sql::kUpdate, sql::kDelete, sql::kExecute})
+    if (name == privilegeName(bit)) return bit;
+  return 0;
+}
+
+constexpr unsigned kAllPrivileges = sql::kSelect | sql::kInsert | sql::kUpdate | sql::kDelete | sql::kExecute;
+
+}  // namespace
+
 void createCatalogSchema(sqlite3* db) {
   execSql(db, R"sql(
 CREATE TABLE velaris_meta(key TEXT PRIMARY KEY, value);
@@ -134,6 +161,7 @@ CREATE TABLE velaris_triggers(owner TEXT, name TEXT, table_owner TEXT NOT NULL, 
   events TEXT NOT NULL, enabled INT NOT NULL, PRIMARY KEY(owner, name));
 INSERT INTO velaris_users VALUES('SYS', 0, NULL, datetime('now', 'localtime'));
 )sql");
+  execSql(db, kPrivilegesTable);
 }
 
 namespace {
@@ -173,30 +201,55 @@ const std::vector<ViewDef>& sysViews() {
   return views;
 }
 
+// ALL_TAB_PRIVS: the grants the user made, received (itself or through PUBLIC) or that are on its objects.
+const ViewDef& tabPrivsView() {
+  static const ViewDef view = {
+      "ALL_TAB_PRIVS",
+      "SELECT p.grantor AS GRANTOR, p.grantee AS GRANTEE, p.owner AS TABLE_SCHEMA, p.name AS TABLE_NAME, "
+      "p.privilege AS PRIVILEGE, 'NO' AS GRANTABLE, 'NO' AS HIERARCHY, "
+      "CASE WHEN EXISTS (SELECT 1 FROM velaris_tables t WHERE t.owner = p.owner AND t.name = p.name AND "
+      "t.is_view = 0) THEN 'TABLE' "
+      "WHEN EXISTS (SELECT 1 FROM velaris_tables t WHERE t.owner = p.owner AND t.name = p.name) THEN 'VIEW' "
+      "WHEN EXISTS (SELECT 1 FROM velaris_sequences q WHERE q.owner = p.owner AND q.name = p.name) THEN 'SEQUENCE' "
+      "ELSE coalesce((SELECT CASE r.is_function WHEN 1 THEN 'FUNCTION' ELSE 'PROCEDURE' END FROM velaris_routines r "
+      "WHERE r.path = p.owner || '.' || p.name), 'PACKAGE') END AS TYPE "
+      "FROM velaris_privileges p WHERE p.grantee IN (ora_user(), 'PUBLIC') OR p.grantor = ora_user() OR "
+      "p.owner = ora_user()",
+      {vc("GRANTOR"), vc("GRANTEE"), vc("TABLE_SCHEMA"), vc("TABLE_NAME"), vc("PRIVILEGE", 40), vc("GRANTABLE", 3),
+       vc("HIERARCHY", 3), vc("TYPE", 24)}};
+  return view;
+}
+
+// A view of SYS with its catalog rows.
+void addSysView(sqlite3* db, const std::string& name, const std::string& select, const std::vector<sql::ColumnInfo>& cols) {
+  execSql(db, "CREATE VIEW " + quoteId("SYS." + name) + " AS " + select);
+  Stmt t(db, "INSERT INTO velaris_tables VALUES('SYS', ?, 1)");
+  t.bind(1, name).run();
+  Stmt c(db, "INSERT INTO velaris_columns VALUES('SYS', ?, ?, ?, ?, ?, ?, ?, 'Y', ?)");
+  int id = 0;
+  for (const auto& col : cols) {
+    c.reset();
+    c.bind(1, name).bind(2, col.name).bind(3, ++id).bind(4, col.type).bind(5, dictionaryLength(col));
+    c.bindNull(6).bindNull(7);
+    if (col.type == "VARCHAR2") c.bind(8, col.length); else c.bindNull(8);
+    c.run();
+  }
+}
+
 }  // namespace
 
 // SYS objects: the dictionary views (DBA_TAB_COLUMNS and ALL_TRIGGERS are the same rows as their ALL_/DBA_
-// twins: the engine is grant-free), DUAL, and the tables of the built-in routines.
+// twins), DUAL, and the tables of the built-in routines.
 void createSysObjects(EngineCatalog& catalog, sqlite3* db) {
   auto addView = [&](const std::string& name, const std::string& select, const std::vector<sql::ColumnInfo>& cols) {
-    execSql(db, "CREATE VIEW " + quoteId("SYS." + name) + " AS " + select);
-    Stmt t(db, "INSERT INTO velaris_tables VALUES('SYS', ?, 1)");
-    t.bind(1, name).run();
-    Stmt c(db, "INSERT INTO velaris_columns VALUES('SYS', ?, ?, ?, ?, ?, ?, ?, 'Y', ?)");
-    int id = 0;
-    for (const auto& col : cols) {
-      c.reset();
-      c.bind(1, name).bind(2, col.name).bind(3, ++id).bind(4, col.type).bind(5, dictionaryLength(col));
-      c.bindNull(6).bindNull(7);
-      if (col.type == "VARCHAR2") c.bind(8, col.length); else c.bindNull(8);
-      c.run();
-    }
+    addSysView(db, name, select, cols);
   };
   for (const ViewDef& v : sysViews()) addView(v.name, v.select, v.columns);
   const ViewDef& cols = sysViews()[3];
   addView("DBA_TAB_COLUMNS", cols.select, cols.columns);
   const ViewDef& trg = sysViews()[4];
   addView("ALL_TRIGGERS", trg.select, trg.columns);
+  addView(tabPrivsView().name, tabPrivsView().select, tabPrivsView().columns);
 
   // Tables of the built-in routines, filled by the schema scripts with ordinary SQL.
   sql::CreateTable keygen;
@@ -233,7 +286,17 @@ void EngineCatalog::load() {
   users_.clear();
   uniqueKeys_.clear();
   numericKeys_.clear();
+  privileges_.clear();
+  admin_.clear();
   version_ = storedVersion();
+  {
+    Stmt s(db_, "SELECT value FROM velaris_meta WHERE key = 'administrator'");
+    if (s.step()) admin_ = s.text(0);
+  }
+  {
+    Stmt s(db_, "SELECT owner, name, grantee, privilege FROM velaris_privileges");
+    while (s.step()) privileges_[{s.text(0), s.text(1)}][s.text(2)] |= privilegeBit(s.text(3));
+  }
   {
     Stmt s(db_, "SELECT owner, name, is_view FROM velaris_tables");
     while (s.step()) {
@@ -347,6 +410,7 @@ void EngineCatalog::requireFreeName(const std::string& owner, const std::string&
 }
 
 void EngineCatalog::apply(const sql::Ddl& ddl) {
+  if (!schema_.empty()) authorizeDdl(schema_, ddl);
   std::visit(
       [this](const auto& d) {
         using T = std::decay_t<decltype(d)>;
@@ -358,8 +422,20 @@ void EngineCatalog::apply(const sql::Ddl& ddl) {
         else if constexpr (std::is_same_v<T, sql::CreateTrigger>) createTrigger(d);
         else if constexpr (std::is_same_v<T, sql::AlterTrigger>) alterTrigger(d);
         else if constexpr (std::is_same_v<T, sql::Drop>) drop(d);
+        else if constexpr (std::is_same_v<T, sql::Grant>) grant(d);
       },
       ddl);
+  if (std::holds_alternative<sql::Drop>(ddl)) {
+    // Privileges on objects that are gone, and those of users that are gone.
+    execSql(db_,
+            "DELETE FROM velaris_privileges WHERE (grantee <> 'PUBLIC' AND grantee NOT IN (SELECT name FROM "
+            "velaris_users)) OR NOT (EXISTS (SELECT 1 FROM velaris_tables t WHERE t.owner = velaris_privileges.owner "
+            "AND t.name = velaris_privileges.name) OR EXISTS (SELECT 1 FROM velaris_sequences q WHERE q.owner = "
+            "velaris_privileges.owner AND q.name = velaris_privileges.name) OR EXISTS (SELECT 1 FROM velaris_routines "
+            "r WHERE r.path = velaris_privileges.owner || '.' || velaris_privileges.name OR substr(r.path, 1, "
+            "length(velaris_privileges.owner) + length(velaris_privileges.name) + 2) = velaris_privileges.owner || "
+            "'.' || velaris_privileges.name || '.'))");
+  }
   bumpVersion();
   load();
 }
@@ -375,6 +451,9 @@ void EngineCatalog::createUser(const std::string& name, const std::string& passw
          "INSERT INTO velaris_users SELECT ?, max(max(user_id) + 1, 100), ?, datetime('now', 'localtime') "
          "FROM velaris_users");
   s.bind(1, name).bind(2, hashPassword(password)).run();
+  // The first user of a database is its administrator.
+  Stmt a(db_, "INSERT OR IGNORE INTO velaris_meta VALUES('administrator', ?)");
+  a.bind(1, name).run();
 }
 
 void EngineCatalog::createTable(const sql::CreateTable& t) {
@@ -608,7 +687,7 @@ void EngineCatalog::drop(const sql::Drop& d) {
     }
     case K::User: {
       std::string user = d.name;
-      if (user == "SYS") ora(1031, "insufficient privileges");
+      if (user == "SYS" || user == admin_) ora(1031, "insufficient privileges");
       requireUser(user);
       std::vector<std::string> tables;
       {
@@ -641,6 +720,149 @@ void EngineCatalog::drop(const sql::Drop& d) {
         s.bind(1, user).run();
       }
       break;
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------------------ privileges
+
+bool EngineCatalog::hasPrivilegeTable() const {
+  Stmt s(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'velaris_privileges'");
+  return s.step();
+}
+
+bool EngineCatalog::upgrade() {
+  if (hasPrivilegeTable()) return false;
+  execSql(db_, kPrivilegesTable);
+  addSysView(db_, tabPrivsView().name, tabPrivsView().select, tabPrivsView().columns);
+  execSql(db_,
+          "INSERT OR IGNORE INTO velaris_meta SELECT 'administrator', name FROM velaris_users WHERE name <> 'SYS' "
+          "ORDER BY user_id LIMIT 1");
+  bumpVersion();
+  return true;
+}
+
+unsigned EngineCatalog::privileges(const std::string& user, const std::string& owner, const std::string& name) const {
+  if (user == owner || isAdministrator(user)) return kAllPrivileges;
+  unsigned have = 0;
+  if (owner == "SYS") {
+    // The dictionary views and DUAL are everybody's.
+    const sql::TableInfo* t = findTable(owner, name);
+    if (t && t->isView) have |= sql::kSelect;
+  }
+  auto it = privileges_.find({owner, name});
+  if (it != privileges_.end()) {
+    for (const std::string& grantee : {user, std::string("PUBLIC")}) {
+      auto g = it->second.find(grantee);
+      if (g != it->second.end()) have |= g->second;
+    }
+  }
+  return have;
+}
+
+void EngineCatalog::authorize(const std::string& user, const sql::Translation& t) const {
+  if (isAdministrator(user)) return;
+  for (const sql::ObjectUse& u : t.uses) {
+    const unsigned have = privileges(user, u.owner, u.name);
+    if (have & u.privilege) continue;
+    if (have == 0) {
+      switch (u.kind) {
+        case sql::ObjectUse::Kind::Table: ora(942, "table or view does not exist");
+        case sql::ObjectUse::Kind::Sequence: ora(2289, "sequence does not exist");
+        case sql::ObjectUse::Kind::Routine:
+          if (u.plsql) ora(6550, "PLS-00201: identifier '" + u.path + "' must be declared");
+          ora(904, "\"" + u.path + "\": invalid identifier");
+      }
+    }
+    ora(1031, "insufficient privileges");
+  }
+  if (const auto* ddl = std::get_if<sql::Ddl>(&t.body)) authorizeDdl(user, *ddl);
+}
+
+void EngineCatalog::authorizeDelete(const std::string& user, const std::string& physicalTable) const {
+  const std::size_t dot = physicalTable.find('.');
+  if (dot == std::string::npos) return;
+  const unsigned have = privileges(user, physicalTable.substr(0, dot), physicalTable.substr(dot + 1));
+  if (have & sql::kDelete) return;
+  if (have == 0) ora(942, "table or view does not exist");
+  ora(1031, "insufficient privileges");
+}
+
+// Data definition: in the user's own schema, or by the administrator; GRANT and REVOKE by the object's
+// owner or the administrator.
+void EngineCatalog::authorizeDdl(const std::string& user, const sql::Ddl& ddl) const {
+  if (isAdministrator(user)) return;
+  auto own = [&](const std::string& owner) {
+    if (owner != user) ora(1031, "insufficient privileges");
+  };
+  std::visit(
+      [&](const auto& d) {
+        using T = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<T, sql::CreateTable> || std::is_same_v<T, sql::CreateSequence> ||
+                      std::is_same_v<T, sql::AlterTrigger>) {
+          own(d.owner);
+        } else if constexpr (std::is_same_v<T, sql::CreateIndex> || std::is_same_v<T, sql::CreateTrigger>) {
+          own(d.owner);
+          own(d.tableOwner);
+        } else if constexpr (std::is_same_v<T, sql::CreateUser>) {
+          ora(1031, "insufficient privileges");
+        } else if constexpr (std::is_same_v<T, sql::CreateRoutine>) {
+          own(d.path.substr(0, d.path.find('.')));
+        } else if constexpr (std::is_same_v<T, sql::Drop>) {
+          if (d.kind == sql::Drop::Kind::User) ora(1031, "insufficient privileges");
+          own(d.owner);
+        } else if constexpr (std::is_same_v<T, sql::Grant>) {
+          if (d.owner == user) return;
+          if (privileges(user, d.owner, d.name) == 0) ora(942, "table or view does not exist");
+          ora(1031, "insufficient privileges");
+        }
+      },
+      ddl);
+}
+
+void EngineCatalog::grant(const sql::Grant& g) {
+  const std::string path = g.owner + "." + g.name;
+  unsigned valid = 0;
+  enum class Kind { Table, Sequence, Routine } kind = Kind::Table;
+  if (findTable(g.owner, g.name)) {
+    valid = sql::kSelect | sql::kInsert | sql::kUpdate | sql::kDelete;
+  } else if (hasSequence(g.owner, g.name)) {
+    kind = Kind::Sequence;
+    valid = sql::kSelect;
+  } else {
+    auto it = routines_.lower_bound(path);
+    if (it != routines_.end() && (it->first == path || it->first.rfind(path + ".", 0) == 0)) {
+      kind = Kind::Routine;
+      valid = sql::kExecute;
+    }
+  }
+  if (valid == 0) ora(942, "table or view does not exist");
+  const unsigned wanted = g.all ? valid : g.privileges;
+  if (wanted & ~valid) {
+    if (kind == Kind::Sequence) ora(2205, "only SELECT and ALTER privilege are valid for sequences");
+    if (kind == Kind::Routine) ora(2225, "only EXECUTE and DEBUG privileges are valid for procedures");
+    ora(2224, "EXECUTE privilege not allowed for tables");
+  }
+  for (const std::string& grantee : g.grantees) {
+    if (grantee == g.owner) continue;  // the owner has every right already
+    if (g.revoke) {
+      int removed = 0;
+      for (unsigned bit : {sql::kSelect, sql::kInsert, sql::kUpdate, sql::kDelete, sql::kExecute}) {
+        if (!(wanted & bit)) continue;
+        Stmt d(db_, "DELETE FROM velaris_privileges WHERE owner = ? AND name = ? AND grantee = ? AND privilege = ?");
+        d.bind(1, g.owner).bind(2, g.name).bind(3, grantee).bind(4, std::string(privilegeName(bit))).run();
+        const int n = sqlite3_changes(db_);
+        if (n == 0 && !g.all) ora(1927, "cannot REVOKE privileges you did not grant");
+        removed += n;
+      }
+      if (removed == 0) ora(1927, "cannot REVOKE privileges you did not grant");
+    } else {
+      for (unsigned bit : {sql::kSelect, sql::kInsert, sql::kUpdate, sql::kDelete, sql::kExecute}) {
+        if (!(wanted & bit)) continue;
+        Stmt i(db_, "INSERT OR IGNORE INTO velaris_privileges VALUES(?, ?, ?, ?, ?)");
+        i.bind(1, g.owner).bind(2, g.name).bind(3, grantee).bind(4, std::string(privilegeName(bit)));
+        i.bind(5, schema_).run();
+      }
     }
   }
 }

@@ -5,6 +5,13 @@
 // Data definition runs here: each operation writes the SQLite objects and the catalog rows inside the
 // caller's transaction and then reloads the mirror. Oracle's errors for existing or missing objects
 // (ORA-00955, ORA-00942, ORA-01918, ORA-04080, ...) are thrown as db::Error.
+//
+// Privileges: the first user a database gets is its administrator (velaris-db's SYSTEM) and may do
+// everything, as SYS may; every other user has every right on the objects of its own schema and the object
+// privileges granted to it or to PUBLIC on others (velaris_privileges; GRANT and REVOKE). Everybody reads the
+// dictionary views and DUAL. authorize() checks a translated statement for the logged-on user: an object it
+// has no privilege on at all is one that does not exist for it (ORA-00942, ORA-02289, ...), one it has other
+// privileges on gives ORA-01031; data definition outside the user's own schema is the administrator's.
 #pragma once
 
 #include <sqlite3.h>
@@ -64,6 +71,20 @@ class EngineCatalog : public sql::Catalog {
   bool hasUser(const std::string& name) const override;
 
   const RoutineInfo* routine(const std::string& path) const;
+
+  // The administrator (the database's first user) or SYS.
+  bool isAdministrator(const std::string& user) const { return user == "SYS" || (!admin_.empty() && user == admin_); }
+  // The privileges (sql::Privilege bits) `user` has on the object OWNER.NAME (a table, view, sequence,
+  // routine or package).
+  unsigned privileges(const std::string& user, const std::string& owner, const std::string& name) const;
+  // Throws Oracle's error when `user` may not run the translated statement (see above).
+  void authorize(const std::string& user, const sql::Translation& t) const;
+  // The same for deleting a row of the physical table OWNER.NAME.
+  void authorizeDelete(const std::string& user, const std::string& physicalTable) const;
+  // A database made before privileges existed gets their table, view and administrator (inside the caller's
+  // transaction); false when it had them already.
+  bool hasPrivilegeTable() const;
+  bool upgrade();
   // The name ("OWNER.NAME") of the primary key, unique constraint or unique index of a physical table
   // over exactly these columns; empty when there is none.
   std::string uniqueConstraintName(const std::string& physicalTable, std::vector<std::string> columns) const;
@@ -86,6 +107,9 @@ class EngineCatalog : public sql::Catalog {
   void createTrigger(const sql::CreateTrigger& t);
   void alterTrigger(const sql::AlterTrigger& a);
   void drop(const sql::Drop& d);
+  void grant(const sql::Grant& g);
+  void authorizeDdl(const std::string& user, const sql::Ddl& ddl) const;
+  void dropPrivileges(const std::string& owner, const std::string& name);
   void dropTable(const std::string& owner, const std::string& name);
   void dropTrigger(const std::string& owner, const std::string& name);
   void requireUser(const std::string& owner) const;
@@ -98,6 +122,9 @@ class EngineCatalog : public sql::Catalog {
   std::set<std::pair<std::string, std::string>> sequences_;
   std::map<std::string, RoutineInfo> routines_;
   std::set<std::string> users_;
+  std::string admin_;
+  // Granted privileges by object (OWNER, NAME), then by grantee (a user or PUBLIC).
+  std::map<std::pair<std::string, std::string>, std::map<std::string, unsigned>> privileges_;
   struct UniqueKey {
     std::string name;  // OWNER.NAME
     std::vector<std::string> columns;

@@ -1,6 +1,8 @@
 // Data definition: the structures handed to the runtime, and the definitions that must be refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeCatalog.h"
 #include "db/Error.h"
 
@@ -229,6 +231,74 @@ TEST(TransactionControl, CommitAndRollbackStatements) {
   EXPECT_EQ(transactionControl("select 1 from dual"), std::nullopt);
   FakeCatalog catalog;
   EXPECT_THROW(translate("commit", catalog), Error);
+}
+
+// GRANT and REVOKE: privileges, object (the current schema when not given) and grantees; what the engine
+// does not take is refused with a message naming it.
+TEST_F(DdlTranslation, GrantAndRevoke) {
+  const struct {
+    const char* sql;
+    bool revoke, all;
+    unsigned privileges;
+    const char *owner, *name;
+    std::vector<std::string> grantees;
+  } cases[] = {
+      {"grant select, insert on ka000hed to ravido", false, false, kSelect | kInsert, "OMRA", "KA000HED", {"RAVIDO"}},
+      {"GRANT ALL PRIVILEGES ON ravido.t TO ardo_util, public;", false, true, 0, "RAVIDO", "T",
+       {"ARDO_UTIL", "PUBLIC"}},
+      {"grant execute on omra.pckLogParam to public", false, false, kExecute, "OMRA", "PCKLOGPARAM", {"PUBLIC"}},
+      {"revoke update, delete on omra.t from ravido", true, false, kUpdate | kDelete, "OMRA", "T", {"RAVIDO"}},
+      {"revoke all on t from public", true, true, 0, "OMRA", "T", {"PUBLIC"}},
+  };
+  for (const auto& c : cases) {
+    Grant g = ddl<Grant>(c.sql);
+    EXPECT_EQ(g.revoke, c.revoke) << c.sql;
+    EXPECT_EQ(g.all, c.all) << c.sql;
+    EXPECT_EQ(g.privileges, c.privileges) << c.sql;
+    EXPECT_EQ(g.owner + "." + g.name, std::string(c.owner) + "." + c.name) << c.sql;
+    EXPECT_EQ(g.grantees, c.grantees) << c.sql;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {"grant select on t to nobody", "ORA-01917"},
+      {"grant select on t to omra", "ORA-01749"},
+      {"grant alter on t to ravido", "the embedded engine cannot translate this privilege"},
+      {"grant create session to ravido", "the embedded engine cannot translate this privilege"},
+      {"grant update (code_000) on ka000hed to ravido", "the embedded engine cannot translate privileges on single"},
+      {"grant select on t to ravido with grant option", "the embedded engine cannot translate WITH GRANT OPTION"},
+      {"revoke select on t to ravido", "ORA-00923"},
+      {"grant select on t", "ORA-"},
+  };
+  for (const auto& [sql, message] : refused) {
+    try {
+      translate(sql, catalog_);
+      ADD_FAILURE() << "accepted: " << sql;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << sql << ": " << e.what();
+    }
+  }
+}
+
+// What a statement reads, changes and runs, for the engine's privilege check: each object with each
+// privilege once; a package routine stands for its package.
+TEST_F(DdlTranslation, StatementsNameTheObjectsTheyUse) {
+  auto uses = [&](const std::string& sql) {
+    std::vector<std::string> out;
+    for (const ObjectUse& u : translate(sql, catalog_).uses)
+      out.push_back(u.owner + "." + u.name + ":" + std::to_string(u.privilege) + (u.plsql ? ":plsql" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(uses("select code_031 from kr031org k where exists (select 1 from omra.kr031org where sifra031 = 1)"),
+            V{"OMRA.KR031ORG:1"});
+  EXPECT_EQ(uses("insert into omra.kr031org (sifra031, code_031) select omra.seq_ka061.nextval, code_010 from "
+                 "omra.ka010res"),
+            (V{"OMRA.KA010RES:1", "OMRA.KR031ORG:2", "OMRA.SEQ_KA061:1"}));
+  EXPECT_EQ(uses("update omra.kr031org set sifra031 = omra.getSequence('KR031ORG') where code_031 = 'A'"),
+            (V{"OMRA.GETSEQUENCE:16", "OMRA.KR031ORG:4"}));
+  EXPECT_EQ(uses("delete from omra.pr170dk0 where sifra170 = 1"), V{"OMRA.PR170DK0:8"});
+  EXPECT_EQ(uses("begin omra.pckLogParam.initParam('ARD'); :u := omra.pckLogParam.getUser; end;"),
+            (V{"OMRA.PCKLOGPARAM:16:plsql"}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Tokenizer: kinds and texts of the tokens, and the texts it must refuse.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "db/Error.h"
 #include "db/embedded/sql/Token.h"
 
@@ -57,10 +59,15 @@ TEST(Tokenizer, LinesAndRanges) {
   EXPECT_EQ(t[3].line, 4);
 }
 
+// A NUL byte inside a literal or a quoted name is refused as well: SQLite would cut the translated text at
+// it; so is '#' in a bind variable's name, which SQLite's parameter names cannot hold.
 TEST(Tokenizer, Refused) {
-  const std::pair<const char*, int> cases[] = {
+  using namespace std::string_view_literals;
+  const std::pair<std::string_view, int> cases[] = {
       {"select 'abc from dual", 1756}, {"select \"abc from dual", 0}, {"select a /* never closed", 0},
       {"select a ? b", 911},           {"select a | b", 911},         {"select \"\" from t", 1741},
+      {"select 'a\0b' from dual"sv, 911}, {"select \"a\0b\" from t"sv, 911}, {"select a\0 from t"sv, 911},
+      {"select :a#b from dual", 1745},     {"select : #x from dual", 1745},
   };
   for (const auto& [sql, code] : cases) {
     try {

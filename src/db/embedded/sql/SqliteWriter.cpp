@@ -397,6 +397,18 @@ const TableInfo& SqliteWriter::resolveTable(const std::string& owner, const std:
   return *t;
 }
 
+void SqliteWriter::use(const TableInfo& t, unsigned privilege) const {
+  for (const ObjectUse& u : uses_)
+    if (u.kind == ObjectUse::Kind::Table && u.owner == t.owner && u.name == t.name && u.privilege == privilege) return;
+  uses_.push_back({ObjectUse::Kind::Table, t.owner, t.name, privilege, {}, false});
+}
+
+std::vector<ObjectUse> SqliteWriter::takeUses() {
+  std::vector<ObjectUse> out = std::move(uses_);
+  uses_.clear();
+  return out;
+}
+
 void SqliteWriter::bind(const std::string& name) {
   out_.text += ':' + name;
   if (std::find(out_.binds.begin(), out_.binds.end(), name) == out_.binds.end()) out_.binds.push_back(name);
@@ -430,19 +442,29 @@ std::string SqliteWriter::heading(const Expr& e) const {
 }
 
 std::optional<std::string> SqliteWriter::routinePath(const std::vector<std::string>& parts) const {
+  std::optional<std::string> found;
   if (parts.size() == 1) {
     std::string p = schema_ + "." + parts[0];
-    if (catalog_.hasRoutine(p)) return p;
+    if (catalog_.hasRoutine(p)) found = p;
   } else if (parts.size() == 2) {
     std::string p = parts[0] + "." + parts[1];
-    if (catalog_.hasRoutine(p)) return p;
-    p = schema_ + "." + p;
-    if (catalog_.hasRoutine(p)) return p;
+    if (catalog_.hasRoutine(p)) found = p;
+    else if (catalog_.hasRoutine(schema_ + "." + p)) found = schema_ + "." + p;
   } else if (parts.size() == 3) {
     std::string p = joinPath(parts);
-    if (catalog_.hasRoutine(p)) return p;
+    if (catalog_.hasRoutine(p)) found = p;
   }
-  return std::nullopt;
+  if (found) {
+    // The privilege is on the routine, or on the package of OWNER.PACKAGE.ROUTINE.
+    const std::size_t a = found->find('.'), b = found->find('.', a + 1);
+    ObjectUse u{ObjectUse::Kind::Routine, found->substr(0, a), found->substr(a + 1, b == std::string::npos ? b : b - a - 1),
+                kExecute, *found, plsql_};
+    bool known = false;
+    for (const ObjectUse& o : uses_)
+      known = known || (o.kind == u.kind && o.owner == u.owner && o.name == u.name && o.plsql == u.plsql);
+    if (!known) uses_.push_back(std::move(u));
+  }
+  return found;
 }
 
 void SqliteWriter::unresolved(const std::vector<std::string>& parts) const {
@@ -563,6 +585,10 @@ void SqliteWriter::name(const Expr& e, const Scope& sc) {
       std::string owner = p.size() == 3 ? p[0] : schema_;
       const std::string& seq = p[p.size() - 2];
       if (!catalog_.hasSequence(owner, seq)) oraError(2289, "sequence does not exist");
+      bool known = false;
+      for (const ObjectUse& o : uses_)
+        known = known || (o.kind == ObjectUse::Kind::Sequence && o.owner == owner && o.name == seq);
+      if (!known) uses_.push_back({ObjectUse::Kind::Sequence, owner, seq, kSelect, {}, false});
       out_.text +=
           (last == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + quoteString(owner + "." + seq) + ")";
       return;
@@ -923,6 +949,7 @@ void SqliteWriter::writeSelect(const Select& s, const Scope* parent, const std::
       it.qualifier = f.alias.empty() ? std::string() : ident(f.alias);
     } else {
       it.table = &resolveTable(f.owner, f.name);
+      use(*it.table, kSelect);
       it.owner = f.owner.empty() ? it.table->owner : f.owner;
       it.name = f.name;
       it.qualifier = f.alias.empty() ? quoteTable(*it.table) : ident(f.alias);
@@ -1146,6 +1173,7 @@ Returning SqliteWriter::makeReturning(const ReturningClause& r, const TableInfo&
 
 Dml SqliteWriter::writeInsert(const InsertStmt& ins) {
   const TableInfo& t = resolveTable(ins.table.owner, ins.table.name);
+  use(t, kInsert);
   if (t.isView) cannot("an INSERT into a view");
   std::vector<const ColumnInfo*> cols;
   if (ins.columns.empty()) {
@@ -1196,6 +1224,7 @@ Dml SqliteWriter::writeInsert(const InsertStmt& ins) {
 
 Dml SqliteWriter::writeUpdate(const UpdateStmt& up) {
   const TableInfo& t = resolveTable(up.table.owner, up.table.name);
+  use(t, kUpdate);
   if (t.isView) cannot("an UPDATE of a view");
   std::vector<std::string> names;
   for (const auto& [col, e] : up.sets) names.push_back(col);
@@ -1238,6 +1267,7 @@ Dml SqliteWriter::writeUpdate(const UpdateStmt& up) {
 
 Dml SqliteWriter::writeDelete(const DeleteStmt& del) {
   const TableInfo& t = resolveTable(del.table.owner, del.table.name);
+  use(t, kDelete);
   if (t.isView) cannot("a DELETE from a view");
   Scope sc;
   ScopeItem it;

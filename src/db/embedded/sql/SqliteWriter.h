@@ -44,6 +44,10 @@ class SqliteWriter {
   // ORA-00942 when there is none.
   const TableInfo& resolveTable(const std::string& owner, const std::string& name) const;
 
+  // The objects the statements written so far read, change or run (see ObjectUse), each with each
+  // privilege once; taking them empties the list.
+  std::vector<ObjectUse> takeUses();
+
   // Identifier as SQLite text: bare when plain and not a SQLite keyword, else double-quoted.
   static std::string ident(const std::string& name);
   static std::string quoteTable(const TableInfo& t);  // "OWNER.NAME"
@@ -92,6 +96,10 @@ class SqliteWriter {
   void checkColumns(const TableInfo& t, const std::vector<std::string>& columns) const;
   Returning makeReturning(const ReturningClause& r, const TableInfo& t) const;
   SqliteStatement finish();
+  void use(const TableInfo& t, unsigned privilege) const;
+
+  // What the statements use, for the privilege check (mutable: recorded while names are resolved).
+  mutable std::vector<ObjectUse> uses_;
 
   const Catalog& catalog_;
   const std::vector<Token>& tokens_;

@@ -18,4 +18,7 @@ Block translateBlock(Parser& parser, SqliteWriter& writer);
 // CREATE ..., ALTER TRIGGER ..., DROP ...; source is the statement's text (passwords keep their case).
 Ddl translateDdl(Parser& parser, SqliteWriter& writer, const Catalog& catalog, std::string_view source);
 
+// GRANT ... ON ... TO ... and REVOKE ... ON ... FROM ... (object privileges).
+Ddl translateGrant(Parser& parser, const Catalog& catalog);
+
 }  // namespace db::embedded::sql

@@ -189,6 +189,8 @@ void Lexer::string() {
     if (pos_ >= s_.size()) throw Error(1756, "ORA-01756: quoted string not properly terminated");
     char c = s_[pos_++];
     if (c == '\n') ++line_;
+    // SQLite's text ends at a NUL byte: a literal holding one would be cut short there.
+    if (c == '\0') throw Error(911, "ORA-00911: invalid character");
     if (c == '\'') {
       if (peek(0) == '\'') {
         text += '\'';
@@ -211,6 +213,7 @@ void Lexer::quotedName() {
     if (pos_ >= s_.size()) throw Error(0, "unterminated quoted name at line " + std::to_string(startLine_));
     char c = s_[pos_++];
     if (c == '\n') ++line_;
+    if (c == '\0') throw Error(911, "ORA-00911: invalid character");
     if (c == '"') {
       if (peek(0) == '"') {
         text += '"';
@@ -238,6 +241,8 @@ void Lexer::colon() {
   if (p < s_.size() && isIdentChar(s_[p])) {
     std::string name;
     while (p < s_.size() && isIdentChar(s_[p])) {
+      // SQLite's parameter names have no '#': ":A#B" would reach it as ":A" followed by "#B".
+      if (s_[p] == '#') throw Error(1745, "ORA-01745: invalid host/bind variable name");
       name += static_cast<char>(std::toupper(static_cast<unsigned char>(s_[p])));
       ++p;
     }

@@ -36,9 +36,12 @@ Translation translate(std::string_view oracleSql, const Catalog& catalog) {
     result.body = translateBlock(p, w);
   } else if (first.isWord("CREATE") || first.isWord("ALTER") || first.isWord("DROP")) {
     result.body = translateDdl(p, w, catalog, oracleSql);
+  } else if (first.isWord("GRANT") || first.isWord("REVOKE")) {
+    result.body = translateGrant(p, catalog);
   } else {
     throw Error(900, "ORA-00900: invalid SQL statement");
   }
+  result.uses = w.takeUses();
   return result;
 }
 

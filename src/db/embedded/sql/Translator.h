@@ -190,11 +190,41 @@ struct Drop {
   std::string owner, name;
   bool cascade = false;
 };
+// GRANT privileges ON [owner.]object TO grantees / REVOKE privileges ON [owner.]object FROM grantees. The
+// object (table, view, sequence, routine or package) is looked up when the statement runs.
+struct Grant {
+  bool revoke = false;
+  unsigned privileges = 0;  // Privilege bits; 0 with `all`
+  bool all = false;         // ALL [PRIVILEGES]: every privilege the object's kind has
+  std::string owner, name;  // owner: the current schema when not given
+  std::vector<std::string> grantees;  // user names or PUBLIC, upper case
+};
 using Ddl = std::variant<CreateTable, CreateIndex, CreateSequence, CreateUser, CreateRoutine, CreateTrigger,
-                         AlterTrigger, Drop>;
+                         AlterTrigger, Drop, Grant>;
+
+// Object privileges (bits of Grant::privileges and of ObjectUse::privilege).
+enum Privilege : unsigned {
+  kSelect = 1u,
+  kInsert = 2u,
+  kUpdate = 4u,
+  kDelete = 8u,
+  kExecute = 16u,
+};
+
+// An object a statement reads, changes or runs, with the privilege that takes: a table or view (SELECT,
+// INSERT, UPDATE, DELETE), a sequence (SELECT) or a routine (EXECUTE; `name` is the routine, or the package
+// of OWNER.PACKAGE.ROUTINE). The engine checks them for the logged-on user when it prepares the statement.
+struct ObjectUse {
+  enum class Kind { Table, Sequence, Routine } kind = Kind::Table;
+  std::string owner, name;
+  unsigned privilege = kSelect;
+  std::string path;    // Routine: the full path as called (for the message)
+  bool plsql = false;  // named in a PL/SQL statement (a routine unknown there is PLS-00201)
+};
 
 struct Translation {
   std::variant<Query, Dml, Block, Ddl> body;
+  std::vector<ObjectUse> uses;  // Query, Dml, Block and trigger bodies; data definition is checked by kind
 };
 
 // Translates one statement (a trailing ';' or '/' is allowed; a block keeps its own END;). Throws

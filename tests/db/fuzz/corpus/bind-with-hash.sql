@@ -1,0 +1,1 @@
+select case when a.kratko = b.kljuc000 then 'da' else 'ne' end, (select max(naziv) from ravido.rv100) from ravido.rv100 a, omra.kg000ss0 b where a.kratko = b.kljuc000 and lpad(a.naziv, 5, '*') <> rpad(:#, 3)
