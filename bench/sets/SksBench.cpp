@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -55,9 +55,14 @@ CREATE TABLE omra.kg000ss0 (id___000 NUMBER(10) NOT NULL, sifra000 VARCHAR2(10) 
 CREATE INDEX omra.kg000ss0_rtrim ON omra.kg000ss0 (sifra000, RTRIM(kljuc000));
 )";
 
-double sekunde(std::chrono::steady_clock::time_point od) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+// Both sides are timed by the process's CPU time (the refresh runs in this one thread and commits without a
+// sync): on a shared machine the wall clock also counts the time other processes hold the cores.
+double cpuSekunde() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double sekunde(double od) { return cpuSekunde() - od; }
 
 std::string koda(const char* p, int i) {
   char b[16];
@@ -146,7 +151,7 @@ double osvezi(const std::string& dataDir, const std::string& alias, const std::s
   kvt.edPotSKS.setText(kvt.currSaveDir);
   kvt.p_kvtShrani = true;
   kvt.pAutomatika = true;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSekunde();
   kvt.cbSKSsamoPreverjanje.setChecked(false);
   sets::mmOsveziSKSClick(kvt, sks);
   sets::btOsveziSKSClick(kvt, sks);
@@ -185,7 +190,7 @@ double osnova(const std::string& dataDir, const std::string& alias, int glav, in
   for (const char* v : {"sifra000", "kljuc000", "opis_000", "opis1000"}) ins.declareVariable(v, db::VarType::String);
   ins.declareVariable("id___000", db::VarType::Integer);
 
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSekunde();
   for (int i = 0; i < glav; ++i) {
     glava.setVariable("s000", koda("L", i));
     glava.open();
@@ -247,7 +252,7 @@ Izid izmeri(const fs::path& root, int glav, int vrednosti) {
 }
 
 void glavaTabele() {
-  std::printf("  %-22s %12s %12s %12s %12s %8s\n", "pass", "refresh s", "records/s", "baseline s", "records/s",
+  std::printf("  %-22s %12s %12s %12s %12s %8s\n", "pass (CPU time)", "refresh s", "records/s", "baseline s", "records/s",
               "ratio");
 }
 void vrstica(const std::string& oznaka, int n, double cas, double osnova) {
