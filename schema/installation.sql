@@ -68,6 +68,9 @@ CREATE TABLE omra.kg000ss0 (
   CONSTRAINT kg000ss0_pk PRIMARY KEY (id___000),
   CONSTRAINT kg000ss0_uk UNIQUE (sifra000, kljuc000)
 );
+-- The refresh finds and updates a value by "sifra000=:s000 and rTrim(kljuc000)=:kljuc000": the unique key
+-- narrows that only to the value's list, so it is served by this function-based index.
+CREATE INDEX omra.kg000ss0_rtrim ON omra.kg000ss0 (sifra000, RTRIM(kljuc000));
 
 -- ----------------------------------------------------------------------------------- report forms
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,15 @@ constexpr int kRows = 10000;
 constexpr int kRounds = 3;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The lookups are timed by the thread's CPU time: on a shared machine the wall clock also counts the time
+// other processes hold the cores, which says nothing about either side. (Inserts with a sync per commit
+// wait for the disk, so they keep the wall clock.)
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -74,7 +84,7 @@ struct Direct {
     sqlite3_stmt* s;
     sqlite3_prepare_v3(db, "SELECT code, amount, datum FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     long long sum = 0;
-    auto t0 = Clock::now();
+    const double t0 = cpuNow();
     for (int i = 0; i < n; ++i) {
       sqlite3_bind_int(s, 1, i % kRows + 1);
       while (sqlite3_step(s) == SQLITE_ROW) {
@@ -84,7 +94,7 @@ struct Direct {
       }
       sqlite3_reset(s);
     }
-    double secs = seconds(t0);
+    double secs = cpuNow() - t0;
     sqlite3_finalize(s);
     if (sum == 42) std::puts("");
     return n / secs;
@@ -159,7 +169,7 @@ struct Engine {
     q.setSql("select code, amount, datum from t where id = :id");
     q.declareVariable("id", db::VarType::Integer);
     long long sum = 0;
-    auto t0 = Clock::now();
+    const double t0 = cpuNow();
     for (int i = 0; i < n; ++i) {
       q.setVariable("id", i % kRows + 1);
       q.open();
@@ -170,7 +180,7 @@ struct Engine {
       }
       q.close();
     }
-    double secs = seconds(t0);
+    double secs = cpuNow() - t0;
     if (sum == 42) std::puts("");
     return n / secs;
   }
@@ -220,7 +230,7 @@ int main(int argc, char** argv) {
         e = std::max(e, engine.lookups(lookups));
         d = std::max(d, direct.lookups(lookups));
       }
-      std::printf("%-34s %14.0f %14.0f %8.2f\n", "lookups by key (prepared)", e, d, d / e);
+      std::printf("%-34s %14.0f %14.0f %8.2f\n", "lookups by key (prepared, CPU)", e, d, d / e);
     }
     double e = 0, d = 0;
     // With a sync per commit the disk's fsync rate decides; one round keeps the run short.

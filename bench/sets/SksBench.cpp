@@ -1,18 +1,23 @@
 // Benchmark of the code-list refresh (SKS) against a baseline in the same run (not a timed test).
 //
-// Transfer files of 1,000 code-list headers and N values (N/1000 per list) are refreshed into an embedded
-// database twice: first every header and value is new, then every one is equal. The baseline does the same
-// database work directly through db:: — per header the lookup and, in the first pass, the insert; per value
-// the lookup and, in the first pass, the sequence block and the insert; one commit per inserted row — from
-// values already in memory, so the difference is the refresh's own overhead (DBF reading, code pages,
-// statements through schema substitution, result file, counters, event processing).
+// Many small lists: transfer files of 1,000 code-list headers and N values (N/1000 per list) are refreshed
+// into an embedded database twice: first every header and value is new, then every one is equal. The
+// baseline does the same database work directly through db:: — per header the lookup and, in the first
+// pass, the insert; per value the lookup and, in the first pass, the sequence block and the insert; one
+// commit per inserted row — from values already in memory, so the difference is the refresh's own overhead
+// (DBF reading, code pages, statements through schema substitution, result file, counters, event
+// processing).
 //
-// Usage: sets_bench [values (default 100000)]
+// Few large lists: the same two passes for one list of L/2 values and one list of L values (a fresh
+// database each). A value is found by its list and its key, so the time should grow with the number of
+// values, not with its square: the line "L / L/2" gives the ratio of the two times (linear is 2).
+//
+// Usage: sets_bench [values (default 100000)] [values of the large list (default 30000, 0: skip)]
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -27,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kGlav = 1000;
+constexpr int kGlavMnogo = 1000;
 
 const char* const kShema = R"(CREATE USER omra IDENTIFIED BY OMRA_BENCH;
 CREATE USER ardo_util IDENTIFIED BY ARDO_BENCH;
@@ -47,11 +52,17 @@ CREATE TABLE omra.ka000hed (sifra000 VARCHAR2(10) NOT NULL, dol__000 NUMBER(5), 
 CREATE TABLE omra.kg000ss0 (id___000 NUMBER(10) NOT NULL, sifra000 VARCHAR2(10) NOT NULL, kljuc000 CHAR(10) NOT NULL,
   opis_000 VARCHAR2(60), opis1000 VARCHAR2(60), stat_000 CHAR(1), datumipl DATE, user_ipl VARCHAR2(30),
   CONSTRAINT kg000ss0_pk PRIMARY KEY (id___000), CONSTRAINT kg000ss0_uk UNIQUE (sifra000, kljuc000));
+CREATE INDEX omra.kg000ss0_rtrim ON omra.kg000ss0 (sifra000, RTRIM(kljuc000));
 )";
 
-double sekunde(std::chrono::steady_clock::time_point od) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - od).count();
+// Both sides are timed by the process's CPU time (the refresh runs in this one thread and commits without a
+// sync): on a shared machine the wall clock also counts the time other processes hold the cores.
+double cpuSekunde() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double sekunde(double od) { return cpuSekunde() - od; }
 
 std::string koda(const char* p, int i) {
   char b[16];
@@ -89,15 +100,15 @@ void ustvariBazo(const std::string& dataDir, const std::string& alias) {
   s.commit();
 }
 
-void ustvariPrenos(const std::string& dir, int vrednosti) {
-  const int naGlavo = vrednosti / kGlav;
+void ustvariPrenos(const std::string& dir, int glav, int vrednosti) {
+  const int naGlavo = vrednosti / glav;
   dbf::TXBase t;
   t.DBFCreate(dir + "/KA000HED", {"POPRAVI=C1", "SIFRA000=C10", "DOL__000=C5", "DESC_000=C60", "TYPE_000=C1",
                                   "PROD1000=C20", "PROD2000=C20", "PROD3000=C20", "PROD4000=C20", "STAT_000=C1",
                                   "DATUMIPL=C19", "USER_IPL=C30"});
   t.setFilename(dir + "/KA000HED");
   t.Open();
-  for (int i = 0; i < kGlav; ++i) {
+  for (int i = 0; i < glav; ++i) {
     t.Insert();
     t.PutFieldByName("POPRAVI", "*");
     t.PutFieldByName("SIFRA000", koda("L", i));
@@ -140,7 +151,7 @@ double osvezi(const std::string& dataDir, const std::string& alias, const std::s
   kvt.edPotSKS.setText(kvt.currSaveDir);
   kvt.p_kvtShrani = true;
   kvt.pAutomatika = true;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSekunde();
   kvt.cbSKSsamoPreverjanje.setChecked(false);
   sets::mmOsveziSKSClick(kvt, sks);
   sets::btOsveziSKSClick(kvt, sks);
@@ -155,8 +166,8 @@ double osvezi(const std::string& dataDir, const std::string& alias, const std::s
 }
 
 // The same lookups, sequence blocks and inserts straight through db::, one commit per inserted row.
-double osnova(const std::string& dataDir, const std::string& alias, int vrednosti, bool vstavljaj) {
-  const int naGlavo = vrednosti / kGlav;
+double osnova(const std::string& dataDir, const std::string& alias, int glav, int vrednosti, bool vstavljaj) {
+  const int naGlavo = vrednosti / glav;
   db::Session s(moznosti(dataDir));
   povezi(s, alias);
   db::Query glava(s), insGlava(s), najdi(s), seq(s), ins(s);
@@ -179,8 +190,8 @@ double osnova(const std::string& dataDir, const std::string& alias, int vrednost
   for (const char* v : {"sifra000", "kljuc000", "opis_000", "opis1000"}) ins.declareVariable(v, db::VarType::String);
   ins.declareVariable("id___000", db::VarType::Integer);
 
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kGlav; ++i) {
+  const double t0 = cpuSekunde();
+  for (int i = 0; i < glav; ++i) {
     glava.setVariable("s000", koda("L", i));
     glava.open();
     const bool nov = glava.eof();
@@ -216,34 +227,67 @@ double osnova(const std::string& dataDir, const std::string& alias, int vrednost
   return sekunde(t0);
 }
 
-}  // namespace
+struct Izid {
+  double novi = 0, enaki = 0, osnovaNovi = 0, osnovaEnaki = 0;
+};
 
-int main(int argc, char** argv) {
-  const int vrednosti = argc > 1 ? std::max(kGlav, std::atoi(argv[1]) / kGlav * kGlav) : 100000;
-  const fs::path root = fs::temp_directory_path() / ("velaris-sets-bench-" + std::to_string(::getpid()));
+// Both passes of the refresh and of the baseline for `glav` lists holding `vrednosti` values in all, each
+// on a database of its own under `root`.
+Izid izmeri(const fs::path& root, int glav, int vrednosti) {
   fs::remove_all(root);
   fs::create_directories(root / "data");
   fs::create_directories(root / "prenos" / "log");
   const std::string dataDir = (root / "data").string(), dir = (root / "prenos").string();
+  ustvariPrenos(dir, glav, vrednosti);
+  ustvariBazo(dataDir, "REFRESH");
+  ustvariBazo(dataDir, "BASE");
+  const std::string g = std::to_string(glav), v = std::to_string(vrednosti);
+  Izid r;
+  r.novi = osvezi(dataDir, "REFRESH", dir, g + "// " + v + "/" + v + "//");
+  r.enaki = osvezi(dataDir, "REFRESH", dir, "// " + v + "///");
+  r.osnovaNovi = osnova(dataDir, "BASE", glav, vrednosti, true);
+  r.osnovaEnaki = osnova(dataDir, "BASE", glav, vrednosti, false);
+  fs::remove_all(root);
+  return r;
+}
+
+void glavaTabele() {
+  std::printf("  %-22s %12s %12s %12s %12s %8s\n", "pass (CPU time)", "refresh s", "records/s", "baseline s", "records/s",
+              "ratio");
+}
+void vrstica(const std::string& oznaka, int n, double cas, double osnova) {
+  std::printf("  %-22s %12.3f %12.0f %12.3f %12.0f %8.2f\n", oznaka.c_str(), cas, n / cas, osnova, n / osnova,
+              cas / osnova);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int vrednosti = argc > 1 ? std::max(kGlavMnogo, std::atoi(argv[1]) / kGlavMnogo * kGlavMnogo) : 100000;
+  const int velik = argc > 2 ? std::max(0, std::atoi(argv[2]) / 2 * 2) : 30000;
+  const fs::path root = fs::temp_directory_path() / ("velaris-sets-bench-" + std::to_string(::getpid()));
   try {
-    std::printf("code-list refresh benchmark: %d headers, %d values (%d per list)\n", kGlav, vrednosti,
-                vrednosti / kGlav);
-    ustvariPrenos(dir, vrednosti);
-    ustvariBazo(dataDir, "REFRESH");
-    ustvariBazo(dataDir, "BASE");
-    const std::string g = std::to_string(kGlav), v = std::to_string(vrednosti);
-    const double novi = osvezi(dataDir, "REFRESH", dir, g + "// " + v + "/" + v + "//");
-    const double enaki = osvezi(dataDir, "REFRESH", dir, "// " + v + "///");
-    const double osnovaNovi = osnova(dataDir, "BASE", vrednosti, true);
-    const double osnovaEnaki = osnova(dataDir, "BASE", vrednosti, false);
-    const int n = kGlav + vrednosti;
-    std::printf("  %-10s %12s %12s %12s %12s %8s\n", "pass", "refresh s", "records/s", "baseline s", "records/s",
-                "ratio");
-    std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all new", novi, n / novi, osnovaNovi, n / osnovaNovi,
-                novi / osnovaNovi);
-    std::printf("  %-10s %12.3f %12.0f %12.3f %12.0f %8.2f\n", "all equal", enaki, n / enaki, osnovaEnaki,
-                n / osnovaEnaki, enaki / osnovaEnaki);
+    std::printf("code-list refresh benchmark: %d headers, %d values (%d per list)\n", kGlavMnogo, vrednosti,
+                vrednosti / kGlavMnogo);
+    const Izid m = izmeri(root, kGlavMnogo, vrednosti);
+    glavaTabele();
+    vrstica("all new", kGlavMnogo + vrednosti, m.novi, m.osnovaNovi);
+    vrstica("all equal", kGlavMnogo + vrednosti, m.enaki, m.osnovaEnaki);
     std::printf("  (records = headers + values; the baseline does the same database work without the task)\n");
+    if (velik > 0) {
+      std::printf("\nfew large lists: one list of %d values, then one list of %d values\n", velik / 2, velik);
+      const Izid pol = izmeri(root, 1, velik / 2);
+      const Izid cel = izmeri(root, 1, velik);
+      glavaTabele();
+      const std::string a = std::to_string(velik / 2), b = std::to_string(velik);
+      vrstica("all new, " + a, 1 + velik / 2, pol.novi, pol.osnovaNovi);
+      vrstica("all new, " + b, 1 + velik, cel.novi, cel.osnovaNovi);
+      vrstica("all equal, " + a, 1 + velik / 2, pol.enaki, pol.osnovaEnaki);
+      vrstica("all equal, " + b, 1 + velik, cel.enaki, cel.osnovaEnaki);
+      std::printf("  %s / %s values, time ratio (linear: 2): all new %.2f, all equal %.2f; baseline %.2f, %.2f\n",
+                  b.c_str(), a.c_str(), cel.novi / pol.novi, cel.enaki / pol.enaki, cel.osnovaNovi / pol.osnovaNovi,
+                  cel.osnovaEnaki / pol.osnovaEnaki);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sets_bench: %s\n", e.what());
     fs::remove_all(root);

@@ -14,6 +14,8 @@ class FaultFile : public File {
   Status pread(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got) override {
     *got = 0;
     if (!env_->allowRead()) return Status::ioError("read " + path(), EIO);
+    if (const auto& bad = env_->badByte_; bad && *bad >= offset && *bad - offset < n)
+      return Status::ioError("read " + path(), EIO);
     return inner_->pread(offset, buf, n, got);
   }
 

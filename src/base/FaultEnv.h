@@ -1,7 +1,7 @@
 // A wrapper around another Env that injects failures, for tests of any layer: the disk fills up after a
 // number of bytes, opens fail, the file system is read-only, a file is locked by someone else, reads or
-// syncs fail after a number of calls, the clock stands still at a chosen moment, and the process environment
-// holds the variables a test chooses.
+// syncs fail after a number of calls, reads over a bad byte fail, the clock stands still at a chosen
+// moment, and the process environment holds the variables a test chooses.
 //
 // Contract: with nothing configured it behaves exactly as the wrapped Env. Each injected failure is a
 // Status with the errno a real system would give (ENOSPC, EIO, EROFS, EWOULDBLOCK). The disk limit counts
@@ -34,6 +34,9 @@ class FaultEnv : public Env {
   void setLocked(const std::string& path, bool locked);
   // After `calls` more successful reads, every read fails with EIO.
   void setFailReadsAfter(std::optional<std::uint64_t> calls) { readBudget_ = calls; }
+  // A bad spot on the disk: every read whose range holds byte `offset` of a file fails with EIO, however
+  // much it reads (nullopt: none).
+  void setFailReadsAt(std::optional<std::uint64_t> offset) { badByte_ = offset; }
   void setFailSync(bool fail) { failSync_ = fail; }
   // A clock that stands at `at` (nullopt: the wrapped Env's clock).
   void setClock(std::optional<DateTime> at) { clock_ = at; }
@@ -69,6 +72,7 @@ class FaultEnv : public Env {
   Env* target_;
   std::optional<std::uint64_t> writeBudget_;
   std::optional<std::uint64_t> readBudget_;
+  std::optional<std::uint64_t> badByte_;
   bool failOpens_ = false;
   bool readOnly_ = false;
   bool failSync_ = false;

@@ -262,6 +262,7 @@ void TXBase::openTable() {
   FActive = true;
   FDBFUpdated = false;
   FModified = false;
+  dropBlock();
   std::uint64_t size = 0;
   if (base::Status s = DBFile->size(&size); !s.ok()) {
     releaseStreams();
@@ -431,6 +432,7 @@ void TXBase::closeTable() {
 }
 
 void TXBase::releaseStreams() {
+  dropBlock();
   if (DBFile) DBFile->close();
   if (MemoFile) MemoFile->close();
   DBFile.reset();
@@ -461,10 +463,49 @@ bool TXBase::writeHeader() {
 
 void TXBase::blankBuffer() { std::memset(RecordBuffer.data(), ' ', Header.RecordLen); }
 
+void TXBase::dropBlock() {
+  blockFirst_ = 0;
+  blockCount_ = 0;
+  lastRead_ = 0;
+  singleUntil_ = 0;
+}
+
+bool TXBase::readFromBlock(std::uint32_t c) {
+  const std::size_t len = Header.RecordLen;
+  if (blockCount_ == 0 || c < blockFirst_ || c - blockFirst_ >= blockCount_) {
+    if (lastRead_ == 0 || c != lastRead_ + 1 || c < singleUntil_) return false;
+    const std::uint32_t perBlock = static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / len));
+    const std::uint32_t n = std::min(perBlock, Header.NumRecords - c + 1);
+    if (n < 2) return false;
+    if (!block_) block_ = std::make_unique<char[]>(std::max(kReadAheadBytes, static_cast<std::size_t>(kMaxRecordLen)));
+    blockCount_ = 0;
+    const std::size_t bytes = static_cast<std::size_t>(n) * len;
+    const std::uint64_t at = Header.HeaderLen + static_cast<std::uint64_t>(c - 1) * len;
+    bool whole = false;
+    if (const int fd = DBFile->directReadFd(); fd >= 0) {
+      whole = ::pread(fd, block_.get(), bytes, static_cast<off_t>(at)) == static_cast<ssize_t>(bytes);
+    } else {
+      std::size_t got = 0;
+      whole = DBFile->pread(at, block_.get(), bytes, &got).ok() && got == bytes;
+    }
+    if (!whole) {
+      singleUntil_ = c + n;
+      return false;
+    }
+    blockFirst_ = c;
+    blockCount_ = n;
+  }
+  std::memcpy(RecordBuffer.data(), block_.get() + static_cast<std::size_t>(c - blockFirst_) * len, len);
+  lastRead_ = c;
+  return true;
+}
+
 void TXBase::ReadARecord() {
   const std::uint32_t c = FCurrentRecord;
   FModified = false;
   if (c >= 1 && c <= Header.NumRecords) {
+    if (readFromBlock(c)) return;
+    lastRead_ = c;
     std::size_t got = 0;
     const std::uint64_t at = Header.HeaderLen + static_cast<std::uint64_t>(c - 1) * Header.RecordLen;
     // The plain POSIX file is read directly; anything but a whole record (an interrupted or short read,
@@ -474,6 +515,7 @@ void TXBase::ReadARecord() {
     }
     base::Status s = DBFile->pread(at, RecordBuffer.data(), Header.RecordLen, &got);
     if (!s.ok() || got != Header.RecordLen) {
+      lastRead_ = 0;
       blankBuffer();
       ReportError(53, c);
     }
@@ -494,6 +536,7 @@ void TXBase::WriteARecord() {
     return;
   }
   if (c >= 1 && c <= Header.NumRecords) {
+    dropBlock();
     const std::uint64_t at = Header.HeaderLen + static_cast<std::uint64_t>(c - 1) * Header.RecordLen;
     if (!DBFile->pwrite(at, RecordBuffer.data(), Header.RecordLen).ok()) {
       ReportError(54, c);
@@ -535,6 +578,7 @@ void TXBase::AppendBlank() {
     ReportError(50, 0);
     return;
   }
+  dropBlock();
   const std::uint32_t oldCount = Header.NumRecords;
   // The record goes to disk before the header that counts it, so the header never states a record the
   // file does not hold (a full disk leaves the old count).

@@ -1,7 +1,8 @@
 // TXBase: the dBase III table component. It is the only code that reads or writes the system's DBF transfer
-// files (and their DBT memo files), one record at a time: the file stays open, one record buffer holds the
-// current record, and every move reads that record with one positioned read. The file layout is described
-// in docs/dbf-format.md.
+// files (and their DBT memo files), one record at a time: the file stays open and one record buffer holds
+// the current record. A move reads that record with one positioned read; while records are read in order
+// (GotoNext after a read, no write between) they come from a block of whole records read ahead with one
+// positioned read (see ReadARecord). The file layout is described in docs/dbf-format.md.
 //
 // Contract:
 // - Every failure goes through ReportError(code, number), which composes the message
@@ -293,6 +294,24 @@ class TXBase {
   static constexpr int kIndexBits = 9;
   static constexpr int kIndexSize = 1 << kIndexBits;
   std::array<std::uint8_t, kIndexSize> nameIndex_{};  // field number, 0 = empty slot
+
+  // Read-ahead. The open table's exclusive lock keeps other processes from changing its records, so a
+  // block read ahead stays true until we write ourselves: every write of ours (Post, AppendBlank, a
+  // deletion mark posted, Zap, Pack) drops it, and so do opening and closing. A block is read only for the
+  // record that follows the one read last with no write since, so random moves and read-modify-write
+  // loops keep one positioned read per record. A block read that fails or comes back short is not
+  // reported: the records of that range are read one by one, so the error names the record that cannot be
+  // read and the ones before it are still read.
+  static constexpr std::size_t kReadAheadBytes = 64 * 1024;
+  void dropBlock();
+  // Copies record c into the record buffer from the block, reading a new block from c when c follows the
+  // last record read; false when c is to be read by itself.
+  bool readFromBlock(std::uint32_t c);
+  std::unique_ptr<char[]> block_;
+  std::uint32_t blockFirst_ = 0;   // record number of the block's first record
+  std::uint32_t blockCount_ = 0;   // records in the block; 0: no block
+  std::uint32_t lastRead_ = 0;     // the record read last with no write since; 0: none
+  std::uint32_t singleUntil_ = 0;  // records below this number are read one by one (a block read failed)
 };
 
 }  // namespace dbf

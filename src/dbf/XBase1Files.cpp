@@ -153,6 +153,7 @@ bool TXBase::DBFZap(long long cptrec) {
   // no records, then the file is cut. The table stays open and locked throughout.
   if (FAutoUpdate) PostChanges();
   FModified = false;
+  dropBlock();
   Header.NumRecords = 0;
   DBFSetDateAMJ(Header.LastUpdated.data());
   if (!writeHeader()) fail(base::Status::ioError("write header", EIO));
@@ -174,6 +175,7 @@ long long TXBase::DBFPack(int /*bidon*/) {
     return 0;
   }
   if (FAutoUpdate) PostChanges();
+  dropBlock();
   std::vector<char> rec(Header.RecordLen);
   std::uint32_t kept = 0;
   std::uint32_t examined = 0;

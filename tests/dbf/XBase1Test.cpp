@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <limits>
 
 #include "DbfTestUtil.h"
@@ -225,9 +226,10 @@ TEST_F(DbfTest, FieldNamesAreLookedUpAsTheComponentDoes) {
   EXPECT_EQ(log.codes(), (std::vector<int>{10, 13, 10, 17}));
 }
 
-// With the plain POSIX environment (whose records are read straight from the descriptor) every move
-// reads the file again: bytes changed on disk behind the open table are what the next move sees, and a
-// record cut off by truncation is reported as unreadable instead of being served from anywhere.
+// With the plain POSIX environment (whose records are read straight from the descriptor) a move that no
+// read-ahead block serves (here every one: a block needs two records still to come) reads the file again:
+// bytes changed on disk behind the open table are what the next move sees, and a record cut off by
+// truncation is reported as unreadable instead of being served from anywhere.
 TEST_F(DbfTest, EveryMoveReadsTheFileWithThePosixEnvironment) {
   makeTable("P.DBF", {"KODA=C4"}, {{"AAAA"}, {"BBBB"}});
   TXBase t;  // base::Env::defaultEnv()
@@ -537,6 +539,178 @@ TEST_F(DbfTest, MovingAndClosingPostPendingChanges) {
   std::vector<std::string> got;
   for (; !t.Eof(); t.GotoNext()) got.push_back(t.GetFieldByName("KODA"));
   EXPECT_EQ(got, (std::vector<std::string>{"X1", "X2", "Y3"}));
+}
+
+// ------------------------------------------------------------------------------------------- read-ahead
+
+// 3000 records of 32 bytes: records read in order come in blocks of 2048 (64 KiB).
+class DbfReadAheadTest : public DbfTest {
+ protected:
+  static constexpr int kCount = 3000;
+  static std::string text(int nr) { return "zapis " + std::to_string(nr); }
+  void SetUp() override {
+    std::vector<std::vector<std::string>> rows;
+    for (int nr = 1; nr <= kCount; ++nr) rows.push_back({std::to_string(nr), text(nr)});
+    makeTable("R.DBF", {"NR=N5", "T=C26"}, rows);
+  }
+  // The texts of records from..to, walked with GotoNext.
+  static std::vector<std::string> walk(TXBase& t, std::uint32_t from, std::uint32_t to) {
+    std::vector<std::string> got;
+    for (t.GotoRecord(from); !t.Eof() && t.Recno() <= to; t.GotoNext()) got.push_back(t.GetFieldByName("T"));
+    return got;
+  }
+  static std::vector<std::string> expected(int from, int to) {
+    std::vector<std::string> v;
+    for (int nr = from; nr <= to; ++nr) v.push_back(text(nr));
+    return v;
+  }
+};
+
+// Records read in order come from a block: with reads failing, the rest of the block is still read;
+// the first record past it is read from the file and fails.
+TEST_F(DbfReadAheadTest, RecordsReadInOrderComeFromOneBlock) {
+  TXBase t(&env_);
+  t.setFilename(path("R.DBF"));
+  t.Open();
+  t.GotoNext();  // record 2 follows record 1: the block 2..2049 is read
+  MessageLog log;
+  log.attach(t);
+  env_.setFailReadsAfter(0);
+  EXPECT_EQ(walk(t, 3, 2049), expected(3, 2049));
+  EXPECT_EQ(t.Recno(), 2050u);
+  EXPECT_EQ(log.codes(), std::vector<int>{53});  // 2050 could not be read
+  EXPECT_EQ(t.GetFieldByName("T"), "");
+  env_.setFailReadsAfter(std::nullopt);
+  EXPECT_EQ(walk(t, 2040, kCount), expected(2040, kCount));
+}
+
+// Every write of our own drops the block: what was written is what the next read sees, and the move
+// after the write reads the file (a read fault there is reported). Run with the fault-injecting
+// environment and with the plain POSIX one (read straight from the descriptor).
+TEST_F(DbfReadAheadTest, EveryOwnWriteDropsTheBlock) {
+  struct Case {
+    const char* what;
+    std::function<void(TXBase&)> write;
+    std::function<void(TXBase&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"Post",
+       [](TXBase& t) {
+         t.GotoRecord(500);
+         t.PutFieldByName("T", "novo");
+         t.Post();
+       },
+       [](TXBase& t) {
+         auto want = expected(498, 502);
+         want[2] = "novo";
+         EXPECT_EQ(walk(t, 498, 502), want);
+       }},
+      {"deletion mark",
+       [](TXBase& t) {
+         t.GotoRecord(700);
+         t.setDeleted(true);
+         t.Post();
+       },
+       [](TXBase& t) {
+         t.GotoRecord(699);
+         t.GotoNext();
+         EXPECT_TRUE(t.Deleted());
+       }},
+      {"AppendBlank",
+       [](TXBase& t) {
+         t.AppendBlank();
+         t.PutFieldByName("T", "dodan");
+         t.Post();
+       },
+       [](TXBase& t) {
+         auto want = expected(kCount - 1, kCount);
+         want.push_back("dodan");
+         EXPECT_EQ(walk(t, kCount - 1, kCount + 1), want);
+       }},
+      {"Pack",
+       [](TXBase& t) {
+         for (std::uint32_t nr : {3u, 5u}) {
+           t.GotoRecord(nr);
+           t.setDeleted(true);
+           t.Post();
+         }
+         t.GotoBOF();
+         t.GotoNext();  // a fresh block 2..2049 before the pack
+         t.DBFPack();
+       },
+       [](TXBase& t) {
+         EXPECT_EQ(walk(t, 1, 5), (std::vector<std::string>{text(1), text(2), text(4), text(6), text(7)}));
+       }},
+      {"Zap",
+       [](TXBase& t) {
+         t.GotoBOF();
+         t.GotoNext();
+         t.DBFZap(0);
+         t.AppendBlank();
+         t.PutFieldByName("T", "edini");
+         t.Post();
+       },
+       [](TXBase& t) { EXPECT_EQ(walk(t, 1, 3), std::vector<std::string>{"edini"}); }},
+  };
+  for (const bool posix : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (posix ? " (POSIX)" : " (fault-injecting)"));
+      SetUp();  // the table as made
+      TXBase t(posix ? nullptr : &env_);
+      t.setFilename(path("R.DBF"));
+      t.Open();
+      EXPECT_EQ(walk(t, 1, 1000), expected(1, 1000));  // the block 2..2049 is read
+      c.write(t);
+      c.check(t);
+      if (!posix && t.RecordCount() > 3) {
+        // After a write the next move reads the file.
+        t.GotoBOF();
+        t.GotoNext();
+        t.PutFieldByName("T", "x");
+        t.Post();
+        env_.setFailReadsAfter(0);
+        t.setDebugErr(true);
+        MessageLog log;
+        log.attach(t);
+        t.GotoNext();
+        EXPECT_EQ(log.codes(), std::vector<int>{53});
+        env_.setFailReadsAfter(std::nullopt);
+        t.setDebugErr(false);
+      }
+      t.Close();
+    }
+  }
+}
+
+// A bad spot in the middle of a block: the records before it and after it are read, the one holding it
+// is reported (53) with a blank buffer; without DebugErr the walk stops there with the exception.
+TEST_F(DbfReadAheadTest, AReadFaultInTheMiddleOfABlockNamesItsRecord) {
+  TXBase t(&env_);
+  t.setFilename(path("R.DBF"));
+  t.Open();
+  const std::uint64_t record1000 = t.HeaderInfo().HeaderLen + 999u * static_cast<std::uint64_t>(t.RecordLength());
+  env_.setFailReadsAt(record1000 + 10);
+  MessageLog log;
+  log.attach(t);
+  std::vector<std::string> got = walk(t, 1, kCount);
+  EXPECT_EQ(log.codes(), std::vector<int>{53});
+  EXPECT_NE(log.messages.at(0).find("1000"), std::string::npos) << log.messages.at(0);
+  std::vector<std::string> want = expected(1, kCount);
+  want[999] = "";
+  EXPECT_EQ(got, want);
+
+  t.setDebugErr(false);
+  t.GotoBOF();
+  try {
+    for (; !t.Eof(); t.GotoNext()) {
+    }
+    FAIL() << "no error";
+  } catch (const EXBaseException& e) {
+    EXPECT_EQ(e.code(), 53);
+    EXPECT_EQ(t.Recno(), 1000u);
+  }
+  env_.setFailReadsAt(std::nullopt);
+  EXPECT_EQ(walk(t, 999, 1001), expected(999, 1001));
 }
 
 TEST_F(DbfTest, HeaderDateIsStampedOnlyWhenWritten) {

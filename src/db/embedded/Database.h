@@ -34,4 +34,9 @@ void createDatabase(const std::string& dataDir, const std::string& alias, const 
 // statement does after translation): commits the session's work first, as Oracle's DDL does.
 void applyDdl(Session& session, const sql::Ddl& ddl);
 
+// How the engine runs a query or DML statement of the session: SQLite's query plan of its translation, one
+// step a line ("SEARCH OMRA.KG000SS0 USING INDEX index:OMRA.KG000SS0_RTK (SIFRA000=? AND <expr>=?)").
+// Tells whether a lookup uses an index or reads the whole table.
+std::string queryPlan(Session& session, const std::string& text);
+
 }  // namespace db::embedded

@@ -662,6 +662,9 @@ void EmbeddedBackend::rethrow(const Error& e, bool isUpdate) {
   };
   if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
     std::string list = after("constraint failed: ");
+    // A unique index with an expression key is named by SQLite itself: "index 'index:OWNER.NAME'".
+    if (list.rfind("index 'index:", 0) == 0 && list.size() > 14 && list.back() == '\'')
+      ora(1, "unique constraint (" + list.substr(13, list.size() - 14) + ") violated");
     std::string table;
     std::vector<std::string> columns;
     size_t b = 0;
@@ -687,6 +690,20 @@ void EmbeddedBackend::rethrow(const Error& e, bool isUpdate) {
     ora(904, "\"" + base::upperAscii(after("no such column: ")) + "\": invalid identifier");
   if ((ext & 0xff) == SQLITE_READONLY) throw Error(0, "the database is read-only: " + msg);
   throw e;
+}
+
+std::string queryPlan(Session& session, const std::string& text) {
+  auto* b = dynamic_cast<EmbeddedBackend*>(&session.backend());
+  if (!b || !b->connected()) ora(3114, "not connected to ORACLE");
+  sql::Translation t = sql::translate(text, b->catalog());
+  std::string translated;
+  if (auto* q = std::get_if<sql::Query>(&t.body)) translated = q->statement.text;
+  else if (auto* d = std::get_if<sql::Dml>(&t.body)) translated = d->statement.text;
+  else throw Error(0, "a query plan is shown for a query or DML statement only");
+  Stmt s(b->db(), "EXPLAIN QUERY PLAN " + translated);
+  std::string plan;
+  while (s.step()) plan += s.text(3) + "\n";
+  return plan;
 }
 
 void applyDdl(Session& session, const sql::Ddl& ddl) {

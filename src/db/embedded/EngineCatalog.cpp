@@ -524,10 +524,23 @@ void EngineCatalog::createIndex(const sql::CreateIndex& i) {
   }
   std::string cols;
   for (size_t k = 0; k < i.columns.size(); ++k) {
+    // An expression key (function-based index) is SQLite text already checked by the translator.
+    if (k < i.isExpression.size() && i.isExpression[k]) {
+      cols += (k ? ", " : "") + i.columns[k];
+      continue;
+    }
     bool known = std::any_of(t->columns.begin(), t->columns.end(), [&](auto& c) { return c.name == i.columns[k]; });
     if (!known) ora(904, "\"" + i.columns[k] + "\": invalid identifier");
     cols += (k ? ", " : "") + quoteId(i.columns[k]);
   }
+  // A function-based index also carries, after its keys, the columns its expressions read. SQLite then
+  // finds the rows of a statement that needs only their addresses (an UPDATE or DELETE by the expression)
+  // through this index as well: without statistics it would rather read a narrower index that covers those
+  // columns (here the unique key on the plain column) and test the expression on every entry of its
+  // prefix. Trailing columns change nothing else for a non-unique index; a unique one keeps its keys alone.
+  if (!i.unique)
+    for (const std::string& c : i.expressionColumns)
+      if (std::find(i.columns.begin(), i.columns.end(), c) == i.columns.end()) cols += ", " + quoteId(c);
   execSql(db_, std::string("CREATE ") + (i.unique ? "UNIQUE " : "") + "INDEX " +
                    quoteId("index:" + physicalName(i.owner, i.name)) + " ON " +
                    quoteId(physicalName(i.tableOwner, i.table)) + " (" + cols + ")");

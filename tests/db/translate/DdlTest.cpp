@@ -105,6 +105,12 @@ TEST_F(DdlTranslation, OtherDefinitions) {
   EXPECT_EQ(ix.owner + "." + ix.name + " " + ix.tableOwner + "." + ix.table,
             "OMRA.KA061GRP_I1 OMRA.KA061GRP");
   EXPECT_EQ(ix.columns, (std::vector<std::string>{"CODE_061", "STAT_061"}));
+  EXPECT_EQ(ix.isExpression, (std::vector<bool>{false, false}));
+  // A function-based key is written as a query on the table writes the same expression.
+  auto fb = ddl<CreateIndex>("create index omra.ka061grp_i2 on omra.ka061grp (code_061, RTrim(stat_061))");
+  EXPECT_EQ(fb.columns, (std::vector<std::string>{"CODE_061", "ora_rtrim(STAT_061)"}));
+  EXPECT_EQ(fb.isExpression, (std::vector<bool>{false, true}));
+  EXPECT_EQ(fb.expressionColumns, std::vector<std::string>{"STAT_061"});
 
   auto seq = ddl<CreateSequence>("create sequence seq_x start with 100 increment by 5 nocache nocycle");
   EXPECT_EQ(seq.owner + "." + seq.name, "OMRA.SEQ_X");

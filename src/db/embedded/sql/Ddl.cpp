@@ -3,7 +3,7 @@
 //   CREATE USER name IDENTIFIED BY password [DEFAULT|TEMPORARY TABLESPACE x] [QUOTA ... ON x] [ACCOUNT
 //   UNLOCK] CREATE TABLE [o.]t (col type [DEFAULT expr] [[CONSTRAINT n] NOT NULL|NULL|PRIMARY KEY|UNIQUE]...,
 //                       [CONSTRAINT n] PRIMARY KEY|UNIQUE (cols), ...)
-//   CREATE [UNIQUE] INDEX [o.]i ON [o.]t (col [ASC|DESC], ...)
+//   CREATE [UNIQUE] INDEX [o.]i ON [o.]t (col|expr [ASC|DESC], ...)   (expr: a function-based key)
 //   CREATE SEQUENCE [o.]s [START WITH n] [INCREMENT BY n] [MINVALUE n|NOMINVALUE] [MAXVALUE n|NOMAXVALUE]
 //                         [CACHE n|NOCACHE] [CYCLE|NOCYCLE] [ORDER|NOORDER]
 //   CREATE [OR REPLACE] {FUNCTION|PROCEDURE} [o.][pkg.]name [(params)] [RETURN type] LANGUAGE BUILTIN 'x'
@@ -284,9 +284,17 @@ class DdlReader {
     ix.table = t.name;
     p_.expectSymbol("(");
     do {
-      std::string col = p_.identifier("column");
-      if (!SqliteWriter::findColumn(t, col)) oraError(904, "\"" + col + "\": invalid identifier");
-      ix.columns.push_back(col);
+      // A plain column, or an expression over the columns (a function-based index).
+      ExprPtr key = p_.parseExpr();
+      const Expr* k = key.get();
+      if (k->kind == Expr::Kind::Name && k->parts.size() == 1 && !k->outerMark) {
+        if (!SqliteWriter::findColumn(t, k->parts[0])) oraError(904, "\"" + k->parts[0] + "\": invalid identifier");
+        ix.columns.push_back(k->parts[0]);
+        ix.isExpression.push_back(false);
+      } else {
+        ix.columns.push_back(w_.writeIndexKey(*k, t, ix.expressionColumns));
+        ix.isExpression.push_back(true);
+      }
       if (!p_.acceptWord("ASC")) p_.acceptWord("DESC");
     } while (p_.acceptSymbol(","));
     p_.expectSymbol(")");

@@ -1338,4 +1338,55 @@ std::string SqliteWriter::writeDefault(const Expr& e) {
   return s.text;
 }
 
+namespace {
+// Refuses what Oracle refuses in the key of a function-based index (see writeIndexKey).
+void checkIndexKey(const Expr& e, const TableInfo& table, std::vector<std::string>& columns) {
+  switch (e.kind) {
+    case Expr::Kind::Bind:
+      oraError(1027, "bind variables not allowed for data definition operations");
+    case Expr::Kind::Subquery:
+    case Expr::Kind::Exists:
+      oraError(22818, "subquery expressions not allowed here");
+    case Expr::Kind::Name: {
+      const std::string& n = e.parts.back();
+      if (e.parts.size() == 1 && (n == "SYSDATE" || n == "CURRENT_DATE" || n == "USER" || n == "ROWNUM"))
+        oraError(1743, "only pure functions can be indexed");
+      if (e.parts.size() != 1 || e.outerMark || !SqliteWriter::findColumn(table, n)) {
+        if (e.parts.size() >= 2 && (n == "NEXTVAL" || n == "CURRVAL")) oraError(1743, "only pure functions can be indexed");
+        std::string written;
+        for (const auto& p : e.parts) written += (written.empty() ? "" : ".") + p;
+        oraError(904, "\"" + written + "\": invalid identifier");
+      }
+      if (std::find(columns.begin(), columns.end(), n) == columns.end()) columns.push_back(n);
+      return;
+    }
+    case Expr::Kind::Call: {
+      const BuiltinFunction* f = e.parts.size() == 1 ? findBuiltin(e.parts[0]) : nullptr;
+      if (!f) oraError(1743, "only pure functions can be indexed");
+      if (isAggregate(f->sqlite)) oraError(934, "group function is not allowed here");
+      break;
+    }
+    case Expr::Kind::In:
+      if (e.subquery) oraError(22818, "subquery expressions not allowed here");
+      break;
+    default:
+      break;
+  }
+  for (const auto& a : e.args)
+    if (a) checkIndexKey(*a, table, columns);
+}
+}  // namespace
+
+std::string SqliteWriter::writeIndexKey(const Expr& e, const TableInfo& table, std::vector<std::string>& columns) {
+  checkIndexKey(e, table, columns);
+  Scope sc;
+  ScopeItem it;
+  it.table = &table;
+  it.owner = table.owner;
+  it.name = table.name;
+  sc.items.push_back(std::move(it));
+  expr(e, sc);
+  return finish().text;
+}
+
 }  // namespace db::embedded::sql

@@ -39,6 +39,12 @@ class SqliteWriter {
   // A column DEFAULT as a SQLite expression (constants and functions only; the runtime wraps it in the
   // column's store function).
   std::string writeDefault(const Expr& e);
+  // An expression key of a function-based index on a table: the expression as a query on that table
+  // alone writes it. Oracle's rules for such keys: only the table's own columns (ORA-00904), no bind
+  // variable (ORA-01027), no subquery (ORA-22818), no aggregate (ORA-00934), and only pure functions: no
+  // SYSDATE, USER, sequence or routine (ORA-01743).
+  // The columns the expression reads are added to `columns` (each once).
+  std::string writeIndexKey(const Expr& e, const TableInfo& table, std::vector<std::string>& columns);
 
   // Finds a table or view: OWNER.NAME as written, or unqualified in the current schema, then SYS.
   // ORA-00942 when there is none.

@@ -147,10 +147,16 @@ struct CreateTable {
   std::vector<ColumnDef> columns;
   std::vector<ConstraintDef> constraints;
 };
+// An index key is a column or, in a function-based index, an expression over the table's columns
+// (CREATE INDEX i ON t (sifra000, RTRIM(kljuc000))). An expression key is written as the translator
+// writes that expression in a query on the table alone (unqualified columns, the same ora_* functions), so
+// SQLite uses the index for a lookup that compares the same expression.
 struct CreateIndex {
   std::string owner, name, tableOwner, table;
   bool unique = false;
-  std::vector<std::string> columns;
+  std::vector<std::string> columns;  // per key: the column name, or the SQLite text of an expression key
+  std::vector<bool> isExpression;    // per key: whether columns[k] is an expression
+  std::vector<std::string> expressionColumns;  // the columns the expression keys read, each once
 };
 struct CreateSequence {
   std::string owner, name;
