@@ -8,6 +8,8 @@
 #include "app/main.h"
 #include "base/DateText.h"
 #include "cli/HeadlessUi.h"
+#include "cli/ReportFile.h"
+#include "base/Env.h"
 
 #ifndef VELARIS_VERSION
 #define VELARIS_VERSION "0.0.0"
@@ -67,20 +69,26 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitNothingRan;
   }
 
+  base::Env& env = *startup.options.env;
+  const base::DateTime start = env.now();
   HeadlessUi ui(err);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
+  kvt.samoPreverjanjeTeka = startup.checkOnly;
   ui.setInterruptHandler([&kvt] { kvt.prekini(); });
   try {
     kvt.FormCreate(startup.params);
     kvt.FormActivate();
   } catch (const std::exception& e) {
     err << "velaris-cli: " << e.what() << "\n";
-    return kExitNothingRan;
+    app::RunOutcome failed;
+    failed.exitCode = kExitNothingRan;
+    failed.summary.push_back(e.what());
+    return finishWithReport(startup, &kvt, failed, start, err, env);
   }
   if (kvt.tiAutoStartEnabled()) kvt.tiAutoStartTimer();
   const app::RunOutcome outcome = app::runOutcome(kvt);
   for (const std::string& line : outcome.summary) err << "velaris-cli: " << line << "\n";
-  return outcome.exitCode;
+  return finishWithReport(startup, &kvt, outcome, start, err, env);
 }
 
 }  // namespace cli

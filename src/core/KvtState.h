@@ -23,6 +23,7 @@
 #include "core/ADialogs.h"
 #include "core/Field.h"
 #include "core/Nastavitve.h"
+#include "core/PorociloTeka.h"
 #include "core/Ui.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -243,6 +244,10 @@ class KvtState {
   int napakeTeka() const { return static_cast<int>(opisiNapak_.size()); }
   const std::vector<std::string>& opisiNapak() const { return opisiNapak_; }
 
+  // ---- what the run did, task by task (the machine-readable run report) ----
+  PorociloTeka& porocilo() { return porocilo_; }
+  const PorociloTeka& porocilo() const { return porocilo_; }
+
  protected:
   Ui& ui_;
   base::Env* env_;
@@ -250,6 +255,7 @@ class KvtState {
   std::vector<std::string> opisiNapak_;
   bool prekinilUporabnik_ = false;
   bool skriptaKoncana_ = false;
+  PorociloTeka porocilo_;
 };
 
 // Closes a DBF table if it is open. A close that fails leaves nothing the caller could still do for the file
