@@ -156,6 +156,11 @@ class KvtState {
   // Writes the KVT keys; a file that cannot be written is reported ("Nastavitev ni mogoče shraniti v: " + path)
   // and the run goes on. Returns whether it was written.
   bool ShraniNastavitev();
+  // Directory settings that are Windows drive paths are used as XDG locations (core/Nastavitve.h); says once,
+  // through the progress output, which of them are in effect and why. The front end calls it once the
+  // call parameters (which may override the directories) are taken.
+  void sporociNadomestnePoti();
+  const std::vector<NadomestnaPot>& nadomestnePoti() const { return nadomestnePoti_; }
 
   // ---- call parameters: up to six are kept, further ones ignored ----
   void zajemiKlicneParametre(const std::vector<std::string>& params);
@@ -256,6 +261,8 @@ class KvtState {
   bool prekinilUporabnik_ = false;
   bool skriptaKoncana_ = false;
   PorociloTeka porocilo_;
+  std::vector<NadomestnaPot> nadomestnePoti_;
+  bool nadomestnePotiSporocene_ = false;
 };
 
 // Closes a DBF table if it is open. A close that fails leaves nothing the caller could still do for the file

@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
   gui::QtUi ui(startup.options.appTitle);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   kvt.FormCreate(startup.params);
+  // The window shows no progress lines: which directories stand in for Windows drive paths of the settings is
+  // said here, once, on standard error (core/Nastavitve.h).
+  for (const core::NadomestnaPot& p : kvt.nadomestnePoti())
+    std::cerr << "velaris: the setting " << p.kljuc << " " << p.izvirna << " names a Windows drive; using "
+              << p.nadomestna << " (" << startup.options.iniPath << " keeps its value)\n";
   app::RunOutcome outcome;
   {
     gui::MainWindow window(kvt, ui);
