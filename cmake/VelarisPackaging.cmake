@@ -14,6 +14,8 @@
 include(GNUInstallDirs)
 
 set(VELARIS_MAN_DIR ${PROJECT_SOURCE_DIR}/docs/man)
+# share/doc/velaris, whatever the project's own name is spelt like (GNUInstallDirs would take "Velaris").
+set(VELARIS_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/velaris)
 
 install(TARGETS velaris-cli velaris-db RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT cli)
 if(TARGET velaris)
@@ -42,8 +44,8 @@ if(TARGET velaris)
 endif()
 
 # Documentation (share/doc/velaris/) and the sample schema (share/velaris/schema/).
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT cli)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT cli
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${VELARIS_DOC_DIR} COMPONENT cli)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VELARIS_DOC_DIR} COMPONENT cli
         PATTERN man EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velaris/schema
         COMPONENT cli)
