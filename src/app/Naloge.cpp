@@ -19,6 +19,7 @@ namespace {
 // Each entry does what a user would: set the page's fields, choose the menu item, press the button.
 void osveziSKS(TfmKVT& kvt, const std::string&, const std::string&) {
   kvt.cbSKSsamoPreverjanje.setChecked(false);
+  if (kvt.samoPreverjanjeTeka) kvt.cbSKSsamoPreverjanje.setChecked(true);
   sets::mmOsveziSKSClick(kvt, kvt.sks);
   sets::btOsveziSKSClick(kvt, kvt.sks);
 }
@@ -30,6 +31,7 @@ void pripraviSKS(TfmKVT& kvt, const std::string&, const std::string&) {
 
 // The analysis definitions are refreshed as the page's button does (its check-only box as the page has it).
 void osveziAnalize(TfmKVT& kvt, const std::string&, const std::string&) {
+  if (kvt.samoPreverjanjeTeka) kvt.analize.tabOsveziAnaMedHC.cbAHCTest.setChecked(true);
   sets::mmAnalizemedpodatkovOsvClick(kvt, kvt.analize);
   sets::btAHCOsveziClick(kvt, kvt.analize);
 }
@@ -47,6 +49,7 @@ void pripraviPalete(TfmKVT& kvt, const std::string&, const std::string&) {
 
 void osveziOBR(TfmKVT& kvt, const std::string&, const std::string&) {
   kvt.cbOBRsamoPreverjanje.setChecked(false);
+  if (kvt.samoPreverjanjeTeka) kvt.cbOBRsamoPreverjanje.setChecked(true);
   sets::mmOsveziObrClick(kvt, kvt.obr);
   sets::btOsveziOBRClick(kvt, kvt.obr);
 }
@@ -61,6 +64,7 @@ void pripraviOBR(TfmKVT& kvt, const std::string&, const std::string&) {
 void osveziPARAM(TfmKVT& kvt, const std::string&, const std::string&) {
   kvt.cbOBRsamoPreverjanje.setChecked(false);
   kvt.param.tabOsveziParametri.cbOsveziParametri.setChecked(false);
+  if (kvt.samoPreverjanjeTeka) kvt.param.tabOsveziParametri.cbOsveziParametri.setChecked(true);
   sets::mmOsveziParametriClick(kvt, kvt.param);
   sets::btOsveziParamClick(kvt, kvt.param);
 }
@@ -89,6 +93,7 @@ void osveziGrupe023(TfmKVT& kvt, const std::string&, const std::string&) {
 
 // Every other item is a general table: its structure file in the transfer directory drives the task.
 void osveziSplosno(TfmKVT& kvt, const std::string& element, const std::string&) {
+  if (kvt.samoPreverjanjeTeka) kvt.cbSamoPregled.setChecked(true);
   general::osveziSplosnoIzSkripte(kvt, kvt.splosno, element);
 }
 
@@ -119,6 +124,10 @@ const Naloga& poisciNalogo(VrstaNaloge vrsta, const std::string& element) {
     if (std::string_view(n.ime).empty()) splosna = &n;
   }
   return *splosna;
+}
+
+bool imaSamoPreverjanje(const std::string& element) {
+  return element != "GRUPE" && element != "GRUPE023" && element != "PALETE";
 }
 
 }  // namespace app

@@ -28,5 +28,8 @@ struct Naloga {
 const std::vector<Naloga>& tabelaNalog();
 // The entry for an item: the set of that exact name, else the general table entry of that kind.
 const Naloga& poisciNalogo(VrstaNaloge vrsta, const std::string& element);
+// Whether the refresh of an item has a check-only mode (a check-only box on its page): the code lists,
+// report forms, parameters, analysis definitions and every general table; not the groups-style sets.
+bool imaSamoPreverjanje(const std::string& element);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The script runner: the auto-start timer, one run of the script per installation, and the commands.
 #include "app/Naloge.h"
 #include "app/main.h"
+#include "base/Env.h"
 #include "base/Text.h"
 #include "connect/connOn.h"
 
@@ -170,17 +171,40 @@ void TfmKVT::ukazLargeRB(const std::string& argument) {
   mmActivateLargeRBClick();
 }
 
+void TfmKVT::zacniNalogoPorocila(const std::string& ukaz, const std::string& element, bool splosna) {
+  core::NalogaPorocila n;
+  n.ukaz = ukaz;
+  n.element = element;
+  n.splosna = splosna;
+  n.instalacija = currServer;
+  n.uporabnik = currUser;
+  n.shema = currUserAsOmra;
+  n.zacetek = env().now();
+  n.samoPreverjanje = ukaz == "REFRESH" && samoPreverjanjeTeka;
+  porocilo_.zacniNalogo(std::move(n));
+}
+
 void TfmKVT::izvediNalogo(bool osvezi, const std::string& element, const std::string& filter) {
   const VrstaNaloge vrsta = osvezi ? VrstaNaloge::Osvezi : VrstaNaloge::Pripravi;
   const Naloga& naloga = poisciNalogo(vrsta, element);
   const std::string ukaz = std::string(osvezi ? "REFRESH " : "PREPARE ") + element;
+  zacniNalogoPorocila(osvezi ? "REFRESH" : "PREPARE", element, std::string_view(naloga.ime).empty());
   if (!naloga.izvedi) {
     const std::string opis = "Naloga ni na voljo: " + ukaz;
     ui_.showMessage(opis);
     zabeleziNapako(opis);
+    porocilo_.koncajNalogo(env().now(), "not available", opis);
+    return;
+  }
+  if (osvezi && samoPreverjanjeTeka && !imaSamoPreverjanje(element)) {
+    // A dry run never writes to a target: a set that cannot only check is not run at all.
+    const std::string opis = skrajsajZaIzpis(ukaz) + ": skipped, the set has no check-only mode (--check-only)";
+    ui_.progress(opis);
+    porocilo_.koncajNalogo(env().now(), "skipped", "the set has no check-only mode");
     return;
   }
   const int napakPrej = napakeTeka();
+  std::string razlog;
   // A stop left by an earlier task is not this task's (a stop the person asked for ended the run before).
   pKonec = false;
   try {
@@ -188,14 +212,23 @@ void TfmKVT::izvediNalogo(bool osvezi, const std::string& element, const std::st
   } catch (const std::exception& e) {
     // An error the task did not handle: a later line may rely on this one, so the script ends.
     koncajSkripto(skrajsajZaIzpis(ukaz) + ": " + e.what());
+    razlog = e.what();
   }
-  if (pKonec && !prekinilUporabnik()) {
+  std::string izid = "done";
+  if (prekinilUporabnik()) {
+    izid = "interrupted";
+  } else if (pKonec) {
     // The task stopped itself (a numbering that gives no key, a No to a question): only this task ends. Its
     // stop counts as a failure of the run even when the task recorded nothing.
     if (napakeTeka() == napakPrej) zabeleziNapako(skrajsajZaIzpis(ukaz) + ": task stopped");
     ui_.progress(skrajsajZaIzpis(ukaz) + ": the task stopped before its end; the script goes on");
     pKonec = false;
+    izid = "stopped";
+  } else if (napakeTeka() > napakPrej) {
+    izid = "failed";
   }
+  if (izid != "done" && razlog.empty() && napakeTeka() > napakPrej) razlog = opisiNapak_.back();
+  porocilo_.koncajNalogo(env().now(), izid, razlog);
 }
 
 void TfmKVT::ukazRefresh(const std::string& seznam) {
@@ -230,6 +263,13 @@ void TfmKVT::ukazReplikacija() {
 
 void TfmKVT::ukazSQL(const std::string& argument) {
   const std::string stavek = argument.size() >= 2 ? argument.substr(1, argument.size() - 2) : std::string();
+  if (samoPreverjanjeTeka) {
+    // A dry run never writes to a target, and a statement may write.
+    ui_.progress("SQL skipped (--check-only): " + skrajsajZaIzpis(stavek));
+    zacniNalogoPorocila("SQL", skrajsajZaIzpis(stavek), false);
+    porocilo_.koncajNalogo(env().now(), "skipped", "a dry run runs no SQL command");
+    return;
+  }
   try {
     quTemporary.sqlClear();
     quTemporary.deleteVariables();

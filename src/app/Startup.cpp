@@ -32,6 +32,22 @@ constexpr const char* kMoznosti =
     "  -h, --help        this text\n"
     "  --version         the program's version\n";
 
+// The options of velaris-cli alone: scheduled jobs, monitoring and dry runs.
+constexpr const char* kMoznostiCli =
+    "  --report FILE     write a JSON report of the run to FILE (schema: run-report.schema.json in the\n"
+    "                    documentation): version, times, installation and user, every task with its\n"
+    "                    counters, error messages, result file and run-log mark, and the exit code\n"
+    "  --check-only      a dry run: every REFRESH only checks (as with its check-only box ticked); a set\n"
+    "                    without a check-only mode (GRUPE, PALETE) and every SQL command are skipped and\n"
+    "                    reported as skipped; PREPARE runs as usual. Nothing is written to a target\n"
+    "\n"
+    "Directories: a directory of the settings file that is a Windows drive path (the defaults d:\\ardovit\\...)\n"
+    "is used as an XDG location instead (said once on standard error; the settings file keeps its values):\n"
+    "  CURR_SAVE_DIR       $XDG_DATA_HOME/velaris/kvt/    (default ~/.local/share/velaris/kvt/)\n"
+    "  CURR_DIR_LOG        $XDG_STATE_HOME/velaris/       (default ~/.local/state/velaris/)\n"
+    "  CURR_REPL_SAVE_DIR  $XDG_DATA_HOME/velaris/repl/\n"
+    "  CURR_REPL_DIR_LOG   $XDG_STATE_HOME/velaris/repl/\n";
+
 constexpr const char* kIzhodneKode =
     "  0    every run was clean\n"
     "  1    the script ran, but failures were recorded (each is listed on standard error as\n"
@@ -52,6 +68,7 @@ std::string usage(Program program) {
     u += kKlicniParametri;
     u += "\n";
     u += kMoznosti;
+    u += kMoznostiCli;
     u += "\nExit codes:\n";
     u += kIzhodneKode;
     u += "\nMessages and progress go to standard error. Ctrl+C stops the running task and ends the run (exit\n"
@@ -108,6 +125,15 @@ Startup parseStartup(const StartupRequest& request) {
     if (a == "--ini" || a == "--secrets" || a == "--data-dir") {
       if (i + 1 >= args.size()) return fail(a + " needs a value", true);
       (a == "--ini" ? ini : a == "--secrets" ? secretsPath : dataDir) = args[++i];
+      continue;
+    }
+    if (request.program == Program::Cli && a == "--report") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fail(a + " needs a value", true);
+      s.reportPath = args[++i];
+      continue;
+    }
+    if (request.program == Program::Cli && a == "--check-only") {
+      s.checkOnly = true;
       continue;
     }
     if (a.size() > 1 && a[0] == '-' && a != "-") return fail("unknown option " + a, true);

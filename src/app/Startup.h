@@ -59,6 +59,10 @@ struct Startup {
   std::vector<std::string> params;  // the call parameters (empty: an interactive run of the desktop program)
   core::KvtOptions options;         // env, iniPath, database.dataDir, appTitle, version, programDate
   connect::DeploymentSecrets secrets;
+  // velaris-cli only: --report FILE (the JSON run report, app/RunReport.h) and --check-only (a dry run:
+  // every REFRESH only checks, see TfmKVT::samoPreverjanjeTeka).
+  std::string reportPath;
+  bool checkOnly = false;
 };
 
 Startup parseStartup(const StartupRequest& request);

@@ -87,7 +87,9 @@ void TfmKVT::FormActivate() {
   // The first-activation steps run once: a window activated again later does not log in again.
   if (!p_prvicNaFormi) return;
 
-  // Group 1.
+  // Group 1. Before the directories are checked (and offered for creation): which of them stand in for
+  // Windows drive paths of the settings.
+  sporociNadomestnePoti();
   if (!preveriDirektorije()) showPage(kTabNastavi);
   if (base::startsWith(runParamType, "@MU_")) {
     currMoreInstall = true;

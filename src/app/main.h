@@ -71,6 +71,13 @@ class TfmKVT : public core::KvtState {
   void ukazReplikacija();
   void ukazSQL(const std::string& argument);
 
+  // ---- a dry run (velaris-cli --check-only) ----
+  // Every REFRESH only checks: the runner ticks the check-only box of each set and general table after its
+  // own clearing of it; a set without a check-only mode (the groups, the palettes) is not run and is
+  // reported as skipped, and so is every SQL command. PREPARE items run as usual (they write transfer files,
+  // not the target). Set by the front end before FormCreate.
+  bool samoPreverjanjeTeka = false;
+
   // ---- pages of the tasks ----
   general::Splosno splosno{*this};  // general tables: tabPrSplosne, tabOsSplosno, the structure in work
   sets::Sks sks;                    // common code lists: tabPripravaSKS, tabOsveziSKS
@@ -91,6 +98,8 @@ class TfmKVT : public core::KvtState {
   void naloziSkripto();
   void nastaviNapisPoPrijavi();
   void izvediNalogo(bool osvezi, const std::string& element, const std::string& filter);
+  // Opens the run report's entry of a task (core::PorociloTeka) with who and where it runs.
+  void zacniNalogoPorocila(const std::string& ukaz, const std::string& element, bool splosna);
   // The run must end now (a stop the person asked for, or an error that escaped a task); says so once.
   bool konecTeka();
 

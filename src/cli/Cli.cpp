@@ -11,6 +11,8 @@
 #include "base/Text.h"
 #include "cli/HeadlessUi.h"
 #include "cli/Progress.h"
+#include "cli/ReportFile.h"
+#include "base/Env.h"
 
 #ifndef VELARIS_VERSION
 #define VELARIS_VERSION "0.0.0"
@@ -92,8 +94,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   err << startup.text;  // warnings (a secrets file others can read)
+  base::Env& env = *startup.options.env;
+  const base::DateTime start = env.now();
   HeadlessUi ui(err);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
+  kvt.samoPreverjanjeTeka = startup.checkOnly;
   ui.setInterruptHandler([&kvt] { kvt.prekini(); });
   RecordProgress progress(err, environment.errIsTerminal);
   ui.setBeforeOutput([&progress] { progress.endLine(); });
@@ -107,13 +112,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   } catch (const std::exception& e) {
     progress.endLine();
     err << "velaris-cli: " << e.what() << "\n";
-    return kExitNothingRan;
+    app::RunOutcome failed;
+    failed.exitCode = kExitNothingRan;
+    failed.summary.push_back(e.what());
+    return finishWithReport(startup, &kvt, failed, start, err, env);
   }
   if (kvt.tiAutoStartEnabled()) kvt.tiAutoStartTimer();
   progress.endLine();
   const app::RunOutcome outcome = app::runOutcome(kvt);
   for (const std::string& line : outcome.summary) err << "velaris-cli: " << line << "\n";
-  return outcome.exitCode;
+  return finishWithReport(startup, &kvt, outcome, start, err, env);
 }
 
 }  // namespace cli

@@ -35,7 +35,8 @@ KvtState::~KvtState() = default;
 void KvtState::preberiNastavitveIzDatoteke() {
   base::IniFile ini(options_.iniPath, env_);
   if (!ini.load()) ui_.showMessage("Napaka pri branju: " + options_.iniPath);
-  const Nastavitve n = preberiNastavitve(ini);
+  Nastavitve n = preberiNastavitve(ini);
+  nadomestnePoti_ = nadomestiPogonskePoti(n, *env_);
   currUser = n.currUser;
   currServer = n.currServer;
   currSaveDir = n.currSaveDir;
@@ -80,12 +81,28 @@ bool KvtState::ShraniNastavitev() {
   n.currOwner = currOwner;
   n.currSamoPreverjanje = currSamoPreverjanje;
   n.currReplikacija = currReplikacija;
+  obnoviIzvirnePoti(n, nadomestnePoti_);
   zapisiNastavitve(ini, n);
   if (!ini.save()) {
     ui_.showMessage("Napaka pri pisanju v: " + options_.iniPath);
     return false;
   }
   return true;
+}
+
+void KvtState::sporociNadomestnePoti() {
+  if (nadomestnePotiSporocene_) return;
+  nadomestnePotiSporocene_ = true;
+  std::string seznam;
+  for (const NadomestnaPot& p : nadomestnePoti_) {
+    // Only the directories in effect now (transfer and log; the replication ones when replication is on): a
+    // directory the call parameters gave instead, or one of a mode not in use, is nothing to speak of.
+    const bool vVeljavi = p.nadomestna == currSaveDir || p.nadomestna == currDirLog;
+    if (vVeljavi) seznam += "; " + p.kljuc + " " + p.izvirna + " -> " + p.nadomestna;
+  }
+  if (seznam.empty()) return;
+  ui_.progress("the settings name Windows drives, which this system has none of, so these directories are used "
+               "instead (" + options_.iniPath + " keeps its values)" + seznam);
 }
 
 void KvtState::zajemiKlicneParametre(const std::vector<std::string>& params) {

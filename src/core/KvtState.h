@@ -23,6 +23,7 @@
 #include "core/ADialogs.h"
 #include "core/Field.h"
 #include "core/Nastavitve.h"
+#include "core/PorociloTeka.h"
 #include "core/Ui.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -155,6 +156,11 @@ class KvtState {
   // Writes the KVT keys; a file that cannot be written is reported ("Nastavitev ni mogoče shraniti v: " + path)
   // and the run goes on. Returns whether it was written.
   bool ShraniNastavitev();
+  // Directory settings that are Windows drive paths are used as XDG locations (core/Nastavitve.h); says once,
+  // through the progress output, which of them are in effect and why. The front end calls it once the
+  // call parameters (which may override the directories) are taken.
+  void sporociNadomestnePoti();
+  const std::vector<NadomestnaPot>& nadomestnePoti() const { return nadomestnePoti_; }
 
   // ---- call parameters: up to six are kept, further ones ignored ----
   void zajemiKlicneParametre(const std::vector<std::string>& params);
@@ -243,6 +249,10 @@ class KvtState {
   int napakeTeka() const { return static_cast<int>(opisiNapak_.size()); }
   const std::vector<std::string>& opisiNapak() const { return opisiNapak_; }
 
+  // ---- what the run did, task by task (the machine-readable run report) ----
+  PorociloTeka& porocilo() { return porocilo_; }
+  const PorociloTeka& porocilo() const { return porocilo_; }
+
  protected:
   Ui& ui_;
   base::Env* env_;
@@ -250,6 +260,9 @@ class KvtState {
   std::vector<std::string> opisiNapak_;
   bool prekinilUporabnik_ = false;
   bool skriptaKoncana_ = false;
+  PorociloTeka porocilo_;
+  std::vector<NadomestnaPot> nadomestnePoti_;
+  bool nadomestnePotiSporocene_ = false;
 };
 
 // Closes a DBF table if it is open. A close that fails leaves nothing the caller could still do for the file

@@ -62,6 +62,7 @@ void KvtState::porociNapako(const std::string& sporocilo) {
 bool KvtState::napakaZapisa(TextField& stevec, long long& stevilo, const std::string& vprasanje,
                             const std::string& sporocilo, bool vprasaj, MsgDlgType tip) {
   stevec.setText(std::to_string(++stevilo));
+  porocilo_.napaka(sporocilo);
   ui_.processEvents();
   if (pAutomatika) {
     // Nobody is there to answer: the run goes on, and the operator still learns why the record failed.
@@ -74,7 +75,10 @@ bool KvtState::napakaZapisa(TextField& stevec, long long& stevilo, const std::st
 
 bool KvtState::ustvariRezultat(base::TextFileWriter& rezultat, const std::string& path) {
   const base::Status s = rezultat.open(path);
-  if (s.ok()) return true;
+  if (s.ok()) {
+    porocilo_.rezultat(base::normalizePath(path));
+    return true;
+  }
   ui_.showMessage("Napaka pri pisanju v: " + path);
   zabeleziNapako("Napaka pri pisanju v: " + path + " (" + s.message() + ")");
   return false;
@@ -96,6 +100,7 @@ int KvtState::uraKonec() { return sekundeMedCasoma(p_startniCas, env_->now()); }
 
 void KvtState::shranivARDOKVT(const std::string& vrsta, const std::string& napaka) {
   if (napaka == "D") zabeleziNapako("Osveževanje " + vrsta + " z napakami");
+  porocilo_.runLog(vrsta, napaka);
   if (!p_kvtShrani) return;
   quDyn1.reset();
   quDyn1.sqlAdd("select to_date(to_char(sysdate,'DD.MM.YYYY HH24:MI'),'DD.MM.YYYY HH24:MI') datum from dual  ");

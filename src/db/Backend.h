@@ -66,6 +66,8 @@ class Backend {
   virtual void rollback() = 0;
   // true while a transaction is open: changes (or locks) that the next commit() or rollback() ends.
   virtual bool inTransaction() const = 0;
+  // Stops the statement running now (Session::cancel); must be safe to call from a signal handler.
+  virtual void interrupt() {}
   virtual std::vector<std::string> aliases() const = 0;
   virtual std::shared_ptr<Lob> createTemporaryLob() = 0;
   // The prepared form of a statement text (translated and prepared once per distinct text).

@@ -26,6 +26,7 @@ bool Session::connected() const { return backend_->connected(); }
 void Session::commit() { backend_->commit(); }
 void Session::rollback() { backend_->rollback(); }
 bool Session::inTransaction() const { return backend_->inTransaction(); }
+void Session::cancel() { backend_->interrupt(); }
 std::vector<std::string> Session::aliases() const { return backend_->aliases(); }
 std::shared_ptr<Lob> Session::createTemporaryLob() { return backend_->createTemporaryLob(); }
 Backend& Session::backend() { return *backend_; }

@@ -61,6 +61,10 @@ class Session {
   // true while the session's transaction is open: work since the last commit (a COMMIT, or data
   // definition, which commits before and after itself as in Oracle) that a rollback would undo.
   bool inTransaction() const;
+  // Asks the statement running now (in another thread, or interrupted by a signal handler) to stop; it fails
+  // with ORA-01013. Safe to call from a signal handler; does nothing while no statement runs. (The embedded
+  // engine then rolls back the whole open transaction when the statement was writing.)
+  void cancel();
 
   // The aliases this backend can connect to: sorted, without duplicates.
   std::vector<std::string> aliases() const;

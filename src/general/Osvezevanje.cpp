@@ -571,6 +571,7 @@ void Osvezevanje::zakljuci(const std::string& napaka) {
   kvt_.DajVLog();
   p_.btOsSplosno.setEnabled(true);
   p_.btOsvPrekini.setEnabled(false);
+  kvt_.porocilo().stevci(s_.tabela, zapisov_, novih_, razlicnih_, napak_);
   kvt_.shranivARDOKVT(s_.tabela, napaka_);
 }
 

@@ -7,11 +7,37 @@
 
 #include <iostream>
 
+#include "app/RunReport.h"
 #include "app/main.h"
+#include "base/Env.h"
+#include "base/Ini.h"
 #include "gui/MainWindow.h"
 #include "gui/QtTranslations.h"
 #include "gui/QtUi.h"
 #include "gui/Startup.h"
+
+namespace {
+
+// A scheduled run writes the JSON run report (app/RunReport.h) to the file the settings name in
+// [KVT] CURR_POROCILO, as velaris-cli --report does; a report that cannot be written fails a clean run.
+int zapisiPorocilo(const app::Startup& startup, const app::TfmKVT& kvt, const app::RunOutcome& outcome,
+                   const base::DateTime& start) {
+  base::Env& env = *startup.options.env;
+  base::IniFile ini(startup.options.iniPath, &env);
+  const std::string pot = ini.load() ? ini.readString("KVT", "CURR_POROCILO") : std::string();
+  if (pot.empty() || startup.params.empty()) return outcome.exitCode;
+  app::RunReportInfo info;
+  info.program = "velaris";
+  info.version = startup.options.version;
+  info.start = start;
+  info.end = env.now();
+  std::string napaka;
+  if (app::writeRunReport(pot, app::runReportJson(info, &kvt, outcome), env, &napaka)) return outcome.exitCode;
+  std::cerr << "velaris: the run report could not be written to " << pot << ": " << napaka << "\n";
+  return outcome.exitCode == app::kExitClean ? app::kExitFailures : outcome.exitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string program = gui::programFile();
@@ -39,9 +65,16 @@ int main(int argc, char** argv) {
   }
 
   std::cerr << startup.text;  // warnings (a secrets file others can read)
+  base::Env& env = *startup.options.env;
+  const base::DateTime start = env.now();
   gui::QtUi ui(startup.options.appTitle);
   app::TfmKVT kvt(ui, startup.options, std::move(startup.secrets));
   kvt.FormCreate(startup.params);
+  // The window shows no progress lines: which directories stand in for Windows drive paths of the settings is
+  // said here, once, on standard error (core/Nastavitve.h).
+  for (const core::NadomestnaPot& p : kvt.nadomestnePoti())
+    std::cerr << "velaris: the setting " << p.kljuc << " " << p.izvirna << " names a Windows drive; using "
+              << p.nadomestna << " (" << startup.options.iniPath << " keeps its value)\n";
   app::RunOutcome outcome;
   {
     gui::MainWindow window(kvt, ui);
@@ -50,5 +83,5 @@ int main(int argc, char** argv) {
     outcome = app::runOutcome(kvt);
   }
   for (const std::string& line : outcome.summary) std::cerr << "velaris: " << line << "\n";
-  return outcome.exitCode;
+  return zapisiPorocilo(startup, kvt, outcome, start);
 }

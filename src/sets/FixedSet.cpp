@@ -473,6 +473,7 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
   // Stopped before the end of its files ("Prekini", Ctrl+C, or the task itself): not a clean run.
   if (kvt_.pKonec) napaka = "D";
 
+  for (const KonecOsvezitve::Tabela& t : k.tabele) porociStevce(kvt_, t.oznaka, *t.stevci);
   kvt_.shranivARDOKVT(k.vrsta, napaka);
 
   kvt_.meDyn.clear();
@@ -500,6 +501,34 @@ void Osvezitev::zakljuci(const KonecOsvezitve& k) {
 // ---------------------------------------------------------------- closing counter table (groups style)
 
 std::string nicCePrazno(const std::string& besedilo) { return besedilo.empty() ? "0" : besedilo; }
+
+namespace {
+
+std::string imeIzOznake(std::string oznaka) {
+  if (const auto ins = oznaka.find("INS:"); ins != std::string::npos) oznaka.erase(ins);
+  return base::trim(oznaka);
+}
+
+long long stevilo(const core::TextField& f) {
+  const std::string t = base::trim(f.text());
+  if (t.empty()) return 0;
+  try {
+    return std::stoll(t);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void porociStevce(core::KvtState& kvt, const std::string& oznaka, const Stevci& s) {
+  kvt.porocilo().stevci(imeIzOznake(oznaka), s.vsi, s.novi, s.popravki, s.napake);
+}
+
+void porociStevce(core::KvtState& kvt, const std::string& oznaka, const core::TextField& vseh,
+                  const core::TextField& novih, const core::TextField& popr, const core::TextField& napak) {
+  kvt.porocilo().stevci(imeIzOznake(oznaka), stevilo(vseh), stevilo(novih), stevilo(popr), stevilo(napak));
+}
 
 std::vector<std::string> ZakljucnaTabela::besedilo() const {
   const std::string p(16, ' ');

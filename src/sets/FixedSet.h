@@ -341,6 +341,13 @@ class Osvezitev {
 std::vector<std::string> vrsticePovzetka(const std::string& datum, const std::string& uporabnik,
                                          const std::vector<KonecOsvezitve::Tabela>& tabele);
 
+// The counters of one table for the run report (KvtState::porocilo): `oznaka` is the table's label as the
+// summary line or the closing table shows it ("  OMRA.KA000HED  INS:", "GRUPE      "), trimmed to its name.
+void porociStevce(core::KvtState& kvt, const std::string& oznaka, const Stevci& s);
+// The same from the texts of counter fields (an empty field is 0).
+void porociStevce(core::KvtState& kvt, const std::string& oznaka, const core::TextField& vseh,
+                  const core::TextField& novih, const core::TextField& popr, const core::TextField& napak);
+
 // ---------------------------------------------------------------- closing counter table (groups style)
 
 // A counter field's text, or "0" when it is empty.

@@ -1137,6 +1137,7 @@ void osveziGrupe(KvtState& kvt, Grupe& g, core::MemoField& memo) {
   } catch (const db::Error& e) {
     kvt.porociNapako(std::string("NAPAKA pri zapisu v ARDO_KVT: ") + e.what());
   }
+  for (const VrsticaZakljucka& v : vrsticeZakljucka(s)) porociStevce(kvt, v.oznaka, *v.vseh, *v.novih, *v.popr, *v.napak);
   zakljuciGrupe(kvt, memo, tabelaZakljucka(vrsticeZakljucka(s)), kNapGrupe, " REFRESH GRUPE : ",
                 "KONEC osveževanja GRUP !");
 }

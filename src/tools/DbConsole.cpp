@@ -17,7 +17,12 @@
 #include "tools/SchemaMap.h"
 #include "tools/ScriptFile.h"
 #include "tools/TransferFile.h"
+#include "tools/Shell.h"
 #include "tools/TransferTemplates.h"
+
+#ifndef VELARIS_VERSION
+#define VELARIS_VERSION "0.0.0"
+#endif
 
 namespace velaris::tools {
 
@@ -39,6 +44,10 @@ Commands:
                                  create the empty transfer file (<table>.DBF) a structure file (.str or
                                  .mst) describes, its columns checked against the dictionary of <alias>
                                  as --user; beside the structure file unless a directory is given
+  shell <alias>                  an interactive console on one session (statements end with ';', a
+                                 PL/SQL block with a line '/'; HELP inside lists its commands); reads
+                                 standard input when it is not a terminal. Without --password and
+                                 VELARIS_DB_PASSWORD the password is asked on the terminal
 
 Options:
   --user <name>                  the user to log on as (default SYSTEM)
@@ -52,6 +61,7 @@ Options:
   --bind <NAME=value>            sql: declare a text variable :NAME with a value (repeatable); the
                                  variables are printed after a block runs
   --help                         this text
+  --version                      the program's version
 
 A script runs in one transaction: COMMIT and ROLLBACK statements in it act at once, the rest is
 committed at its end. Data definition (CREATE, ALTER, DROP) commits the work before it and itself at
@@ -68,6 +78,7 @@ struct Options {
   bool replace = false;
   bool csv = false;
   bool help = false;
+  bool version = false;
   std::vector<SchemaMapping> maps;
   std::vector<std::pair<std::string, std::string>> binds;
 };
@@ -87,6 +98,8 @@ Options parseArgs(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--user") {
       o.user = value();
     } else if (a == "--password") {
@@ -155,6 +168,7 @@ class Console {
     if (o_.command == "aliases") return listAliases();
     if (o_.command == "templates") return templates();
     if (o_.command == "transfer-file") return transferFile();
+    if (o_.command == "shell") return shell();
     throw UsageError("unknown command " + o_.command);
   }
 
@@ -166,6 +180,7 @@ class Console {
   }
 
   std::string password() const {
+    if (askedPassword_) return *askedPassword_;
     if (o_.password) return *o_.password;
     if (env_.password) return *env_.password;
     throw UsageError("no password: give --password or set VELARIS_DB_PASSWORD");
@@ -230,6 +245,28 @@ class Console {
            << e.what() << "\n";
       return false;
     }
+  }
+
+  // velaris-db shell ALIAS (tools/Shell.h).
+  int shell() {
+    need(1, "an alias");
+    if (o_.positional.size() > 1) throw UsageError("shell takes one alias");
+    const std::string alias = o_.positional[0];
+    if (!env_.input) throw UsageError("shell needs standard input");
+    if (!o_.password && !env_.password && env_.terminal && env_.askPassword) {
+      askedPassword_ = env_.askPassword("Password for " + base::upperAscii(o_.user) + "@" + alias + ": ");
+      if (!askedPassword_) throw UsageError("no password given");
+    }
+    if (!connect(alias)) return kExitNothingRan;
+    ShellOptions so;
+    so.user = o_.user;
+    so.alias = alias;
+    so.csv = o_.csv;
+    so.maps = o_.maps;
+    so.binds = o_.binds;
+    const auto in = env_.terminal ? terminalLineSource(defaultHistoryFile()) : streamLineSource(*env_.input);
+    if (env_.handleInterrupt) installShellInterrupt();
+    return runShell(*session_, so, *in, out_, err_) == 0 ? kExitOk : kExitStatementFailed;
   }
 
   int runScripts() {
@@ -356,6 +393,7 @@ class Console {
   std::ostream& err_;
   const ConsoleEnvironment& env_;
   std::unique_ptr<db::Session> session_;
+  std::optional<std::string> askedPassword_;
 };
 
 }  // namespace
@@ -366,6 +404,10 @@ int runDbConsole(const std::vector<std::string>& args, std::ostream& out, std::o
     const Options o = parseArgs(args);
     if (o.help) {
       out << kHelp;
+      return kExitOk;
+    }
+    if (o.version) {
+      out << "velaris-db " << VELARIS_VERSION << "\n";
       return kExitOk;
     }
     if (o.command.empty()) throw UsageError("no command given");

@@ -3,11 +3,13 @@
 //
 // runDbConsole is the whole program: it takes its arguments (without the program name), the output and
 // error streams and the two environment values it reads, so tests call it in-process. It never reads
-// standard input. Exit codes: 0 success; 1 a statement failed (the script stopped there, its work since
+// standard input (only the shell command reads ConsoleEnvironment::input). Exit codes: 0 success; 1 a statement failed (the script stopped there, its work since
 // the last COMMIT or data definition rolled back); 2 nothing ran (wrong usage, a missing script file, no
 // password, a failed logon or an unknown alias, a database that exists already).
 #pragma once
 
+#include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,6 +20,13 @@ namespace velaris::tools {
 struct ConsoleEnvironment {
   std::optional<std::string> password;  // VELARIS_DB_PASSWORD
   std::optional<std::string> dataDir;   // VELARIS_DATA_DIR
+  // The shell command only (tools/Shell.h): where statements come from (nullptr: none), whether that is a
+  // terminal (line editing, prompts, a password may be asked), how a password is asked without echo, and
+  // whether Ctrl+C is taken over while the shell runs.
+  std::istream* input = nullptr;
+  bool terminal = false;
+  std::function<std::optional<std::string>(const std::string& prompt)> askPassword;
+  bool handleInterrupt = false;
 };
 
 inline constexpr int kExitOk = 0;

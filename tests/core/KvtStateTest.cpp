@@ -244,13 +244,13 @@ TEST_F(KvtStateTest, LogFileNameIsTheDirectoryTextFollowedByTheName) {
 TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
   testsupport::writeCp1250(
       dir_.file("VELARIS.INI"),
-      "[KVT]\r\nCURR_SAVE_DIR=c:\\kvt\\\r\nCURR_DIR_LOG=c:\\log\\\r\nCURR_REPL_SAVE_DIR=r\\\r\n"
+      "[KVT]\r\nCURR_SAVE_DIR=kvt\\\r\nCURR_DIR_LOG=log\\\r\nCURR_REPL_SAVE_DIR=r\\\r\n"
       "CURR_REPL_DIR_LOG=rl\\\r\nCURR_REPLIKACIJA=\r\nCURR_SAMO_PREVERJANJE=D\r\n[OTHER]\r\nK=V\r\n");
   KvtState k(ui_, options(false));
   k.preberiNastavitveIzDatoteke();
   EXPECT_EQ(k.currSaveDir, "r\\");
   EXPECT_EQ(k.currDirLog, "rl\\");
-  EXPECT_EQ(k.edNPot.text(), "c:\\kvt\\");
+  EXPECT_EQ(k.edNPot.text(), "kvt\\");
   // The refresh pages look for their files where they are opened from: the replication directory.
   EXPECT_EQ(k.edPotSKS.text(), "r\\");
   EXPECT_EQ(k.edPotOBR.text(), "r\\");
@@ -267,6 +267,48 @@ TEST_F(KvtStateTest, SettingsReplicationSwitchAndUnwritableFile) {
   env_.setReadOnly(true);
   EXPECT_FALSE(k.ShraniNastavitev());
   EXPECT_EQ(ui_.texts("message"), (std::vector<std::string>{"Napaka pri pisanju v: " + dir_.file("VELARIS.INI")}));
+}
+
+TEST(PogonskePoti, ADriveLetterAndAColonMakeADrivePath) {
+  const std::pair<const char*, bool> cases[] = {{"d:\\ardovit\\kvt\\", true}, {"D:/x/", true}, {"e:", true},
+                                                {"c:x", true},  {"/srv/kvt/", false},  {"kvt\\", false},
+                                                {"", false},    {"1:\\x", false},     {"\\\\srv\\kvt", false}};
+  for (const auto& [path, drive] : cases) EXPECT_EQ(jePogonskaPot(path), drive) << path;
+}
+
+TEST_F(KvtStateTest, DriveDirectoriesBecomeXdgLocationsSaidOnceAndTheFileKeepsItsValues) {
+  env_.setVariable("XDG_DATA_HOME", dir_.file("data-home"));
+  env_.setVariable("HOME", dir_.file("home"));  // no XDG_STATE_HOME: its default under the home directory
+  testsupport::writeCp1250(dir_.file("VELARIS.INI"),
+                           "[KVT]\r\nCURR_SAVE_DIR=d:\\ardovit\\kvt\\\r\nCURR_DIR_LOG=D:/logs/\r\n"
+                           "CURR_REPL_SAVE_DIR=/srv/repl/\r\n");
+  KvtState k(ui_, options(false));
+  k.preberiNastavitveIzDatoteke();
+  EXPECT_EQ(k.currSaveDir, dir_.file("data-home") + "/velaris/kvt/");
+  EXPECT_EQ(k.currDirLog, dir_.file("home") + "/.local/state/velaris/");
+  EXPECT_EQ(k.currReplSaveDir, "/srv/repl/");  // not a drive path: as written
+  EXPECT_EQ(k.currReplDirLog, dir_.file("home") + "/.local/state/velaris/repl/");  // the default d:\...
+  EXPECT_EQ(k.edPotSKS.text(), k.currSaveDir);
+
+  k.sporociNadomestnePoti();
+  k.sporociNadomestnePoti();
+  const auto said = ui_.texts("progress");
+  ASSERT_EQ(said.size(), 1u);
+  for (const char* key : {"CURR_SAVE_DIR d:\\ardovit\\kvt\\ -> ", "CURR_DIR_LOG D:/logs/ -> "})
+    EXPECT_NE(said[0].find(key), std::string::npos) << said[0];
+  EXPECT_EQ(said[0].find("CURR_REPL"), std::string::npos) << said[0];  // replication is off: not in use
+
+  // Saving writes the drive paths back for the directories that still stand in for them; a directory the
+  // person changed is saved as changed.
+  k.currDirLog = "/var/log/velaris/";
+  ASSERT_TRUE(k.ShraniNastavitev());
+  base::IniFile ini(dir_.file("VELARIS.INI"));
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString("KVT", "CURR_SAVE_DIR"), "d:\\ardovit\\kvt\\");
+  EXPECT_EQ(ini.readString("KVT", "CURR_DIR_LOG"), "/var/log/velaris/");
+  EXPECT_EQ(ini.readString("KVT", "CURR_REPL_SAVE_DIR"), "/srv/repl/");
+  EXPECT_EQ(ini.readString("KVT", "CURR_REPL_DIR_LOG"), "d:\\ardovit\\repl\\log\\");
+  EXPECT_FALSE(fs::exists("d:"));
 }
 
 TEST_F(KvtStateTest, DirectoryCheckAsksCreatesAndReports) {

@@ -646,6 +646,10 @@ std::string EmbeddedBackend::readLob(const std::string& table, const std::string
   return text;
 }
 
+void EmbeddedBackend::interrupt() {
+  if (sqlite3* db = db_) sqlite3_interrupt(db);
+}
+
 void EmbeddedBackend::rethrow(const Error& e, bool isUpdate) {
   if (db_ && inTransaction_ && sqlite3_get_autocommit(db_)) {
     // SQLite rolled the whole transaction back (disk full, I/O error): the task's earlier work is gone.

@@ -38,6 +38,7 @@ class EmbeddedBackend : public Backend {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override { return inTransaction_; }
+  void interrupt() override;
   std::vector<std::string> aliases() const override;
   std::shared_ptr<Lob> createTemporaryLob() override;
   std::shared_ptr<PreparedStatement> prepare(const std::string& text) override;

@@ -16,6 +16,7 @@ int oraCodeOf(const char* msg) {
   }
   return code;
 }
+const char* const kCancelled = "ORA-01013: user requested cancel of current operation";
 }  // namespace
 
 void throwSqlite(sqlite3* db, int rc, const std::string& context) {
@@ -23,6 +24,7 @@ void throwSqlite(sqlite3* db, int rc, const std::string& context) {
   int ora = oraCodeOf(msg);
   if (ora >= 0) throw Error(ora, msg);
   int primary = rc & 0xff;
+  if (primary == SQLITE_INTERRUPT) throw Error(1013, kCancelled);
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     throw Error(54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
   std::string m = context.empty() ? std::string() : context + ": ";
@@ -51,6 +53,7 @@ bool Stmt::step() {
   sqlite3_reset(s_);
   int ora = oraCodeOf(msg.c_str());
   if (ora >= 0) throw Error(ora, msg);
+  if ((ext & 0xff) == SQLITE_INTERRUPT) throw Error(1013, kCancelled);
   if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
     throw Error(54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
   throw SqliteFailure(ext, msg);
@@ -64,6 +67,7 @@ void execSql(sqlite3* db, const std::string& sql) {
     sqlite3_free(err);
     int ora = oraCodeOf(msg.c_str());
     if (ora >= 0) throw Error(ora, msg);
+    if ((rc & 0xff) == SQLITE_INTERRUPT) throw Error(1013, kCancelled);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
       throw Error(54, "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
     throw SqliteFailure(sqlite3_extended_errcode(db), msg);
