@@ -84,9 +84,10 @@ void pripraviGrupe(TfmKVT& kvt, const std::string&, const std::string&) {
   sets::btPrGrupeClick(kvt, kvt.grupe);
 }
 
-// A scripted refresh of groups 023 writes: the page's check-only box is unticked.
+// A scripted refresh of groups 023 writes: the page's check-only box is unticked (ticked again for a dry run).
 void osveziGrupe023(TfmKVT& kvt, const std::string&, const std::string&) {
   kvt.grupe023.TabOsvezi023.cb023SamoPreverjanje.setChecked(false);
+  if (kvt.samoPreverjanjeTeka) kvt.grupe023.TabOsvezi023.cb023SamoPreverjanje.setChecked(true);
   sets::mmGrupe023Click(kvt, kvt.grupe023);
   sets::btOsvezi023Click(kvt, kvt.grupe023);
 }
@@ -127,7 +128,7 @@ const Naloga& poisciNalogo(VrstaNaloge vrsta, const std::string& element) {
 }
 
 bool imaSamoPreverjanje(const std::string& element) {
-  return element != "GRUPE" && element != "GRUPE023" && element != "PALETE";
+  return element != "GRUPE" && element != "PALETE";
 }
 
 }  // namespace app

@@ -528,6 +528,7 @@ void osveziGrupe023(KvtState& kvt, Grupe023& g, core::MemoField& memo) {
   }
   zapriDatotekeGrup(datoteke);
 
+  for (const VrsticaZakljucka& v : vrsticeZakljucka(s)) porociStevce(kvt, v.oznaka, *v.vseh, *v.novih, *v.popr, *v.napak);
   zakljuciGrupe(kvt, memo, tabelaZakljucka(vrsticeZakljucka(s)), kNapGrupe023, " REFRESH GRUPE023 : ",
                 "KONEC osveževanja GRUP !");
   // No run-log row records this set: a run with errors is counted in the run's tally.

@@ -428,7 +428,7 @@ void osveziPalete(KvtState& kvt, Palete& p, core::MemoField& sporocila) {
   tabela.vrstice = {{"palete  ", "\t\t", &pal}, {"povez.  ", "\t\t", &pov}, {"storitve", "\t\t", &sto}};
   const std::vector<std::string> besedilo = tabela.besedilo();
   for (const std::string& v : besedilo) sporocila.add(v);
-  for (const ZakljucnaTabela::Vrstica& v : tabela.vrstice) porociStevce(kvt, v.oznaka, *v.stevci);
+  for (const ZakljucnaTabela::Vrstica& v : tabela.vrstice) porociStevce(kvt, v.oznaka, *v.vseh, *v.novih, *v.popr, *v.napak);
   std::string pot;
   // A closing file that cannot be written is reported; the log line still follows.
   shraniZakljucek(kvt, "napGrupe.txt", &pot);

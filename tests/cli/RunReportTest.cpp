@@ -93,7 +93,8 @@ TEST(RunReport, RefreshReportValidatesAndSaysWhatTheRunDid) {
   const long before = std::stol(site.target("select count(*) from omra.kr031org"));
   const Outcome o = site.run({"--report", site.file("report.json")},
                              "CONNECT OMRA OMRA_SAMPLE TARGET\r\nREFRESH SKS,KR031ORG,GRUPE023\r\n");
-  // Failures: a header of the code lists the target refuses (ORA-00001), and GRUPE023, which is not available.
+  // Failures: a header of the code lists the target refuses (ORA-00001), and GRUPE023, whose transfer files
+  // are not there.
   ASSERT_EQ(o.code, cli::kExitErrors) << o.err;
   EXPECT_EQ(validate(site.file("report.json")), "");
   const json r = load(site.file("report.json"));
@@ -128,9 +129,10 @@ TEST(RunReport, RefreshReportValidatesAndSaysWhatTheRunDid) {
 
   const json* missing = task(r, "GRUPE023");
   ASSERT_NE(missing, nullptr);
-  EXPECT_EQ((*missing)["status"], "not available");
-  EXPECT_EQ((*missing)["runLog"], nullptr);
-  EXPECT_EQ(r["failures"], json::parse(R"(["Osveževanje SKS z napakami", "Naloga ni na voljo: REFRESH GRUPE023"])"));
+  EXPECT_EQ((*missing)["status"], "failed");
+  EXPECT_EQ((*missing)["runLog"], nullptr);  // the set writes no run-log row
+  const std::string noFile = "Datoteka " + (fs::path(site.file("kvt")) / "xgk23grp.dbf").string() + " ne obstaja";
+  EXPECT_EQ(r["failures"], json({"Osveževanje SKS z napakami", noFile}));
 }
 
 TEST(RunReport, ARecordErrorIsCountedWithTheDatabaseMessage) {

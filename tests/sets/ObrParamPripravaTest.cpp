@@ -165,6 +165,8 @@ TEST_F(ObrParamPriprava, ThePreparesReadTheCurrentInstallationsSchema) {
     std::string ddl = skripta.substr(od, konec - od);
     for (std::size_t i = 0; (i = ddl.find("omra.", i)) != std::string::npos; i += 6) ddl.replace(i, 5, "omra2.");
     testsupport::sql(o.data, "SOURCE", ddl);
+    // The session is OMRA's: the other installation's tables are read on a grant, as on a real server.
+    testsupport::sql(o.data, "SOURCE", "GRANT SELECT ON omra2." + std::string(tabela) + " TO omra");
   }
   for (const char* vrstica :
        {"INSERT INTO omra2.ka900rep (sifra900, desc_900, stat_900) VALUES (1, 'Obrazec druge', '1')",
