@@ -3,13 +3,17 @@
 // the current row of a query needs DELETE.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "TestDatabase.h"
 #include "db/Error.h"
+#include "db/embedded/Database.h"
 
 namespace db {
 namespace {
 
 using test::exec;
+using test::rows;
 using test::TestDatabase;
 
 int errorCode(const std::function<void()>& f) {
@@ -90,6 +94,46 @@ TEST(Administrator, IsTheFirstUser) {
   EXPECT_EQ(errorCode([&] { exec(*omra, "drop user system cascade"); }), 1031);
   EXPECT_EQ(errorCode([&] { exec(*system, "drop user system cascade"); }), 1031);
   EXPECT_EQ(test::rows(*system, "select count(*) from omra.t"), std::vector<std::string>{"0"});
+}
+
+// A database made before object privileges: opening it adds them without closing anything that worked (the
+// objects that exist stay everybody's); objects made afterwards are their owners' alone.
+TEST(PrivilegesUpgrade, ADatabaseFromBeforeKeepsItsObjectsOpenAndClosesNewOnes) {
+  TestDatabase db;
+  {
+    auto admin = db.connect();
+    exec(*admin, "create user omra identified by omra");
+    exec(*admin, "create user ravido identified by ravido");
+    exec(*admin, "create table omra.t (id number(10) primary key)");
+    exec(*admin, "create sequence omra.s");
+    admin->commit();
+  }
+  {
+    // What such a file lacks: the privileges table and its dictionary view.
+    sqlite3* raw = nullptr;
+    const std::string file = embedded::aliasFolder(db.dir.path(), db.alias) + "/" + embedded::kDatabaseFileName;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(raw,
+                                "DROP TABLE velaris_privileges; DROP VIEW \"SYS.ALL_TAB_PRIVS\"; "
+                                "DELETE FROM velaris_columns WHERE owner = 'SYS' AND table_name = 'ALL_TAB_PRIVS'; "
+                                "DELETE FROM velaris_tables WHERE owner = 'SYS' AND name = 'ALL_TAB_PRIVS';",
+                                nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(raw);
+  }
+  auto ravido = db.connect("RAVIDO", "RAVIDO");
+  exec(*ravido, "insert into omra.t values (1)");
+  EXPECT_EQ(rows(*ravido, "select count(*) from omra.t"), std::vector<std::string>{"1"});
+  EXPECT_EQ(rows(*ravido, "select omra.s.nextval from dual"), std::vector<std::string>{"1"});
+  ravido->commit();
+
+  auto omra = db.connect("OMRA", "OMRA");
+  exec(*omra, "create table omra.nova (id number(10))");
+  EXPECT_EQ(errorCode([&] { rows(*ravido, "select count(*) from omra.nova"); }), 942);
+  exec(*omra, "revoke all on omra.t from public");
+  EXPECT_EQ(errorCode([&] { rows(*ravido, "select count(*) from omra.t"); }), 942);
 }
 
 }  // namespace

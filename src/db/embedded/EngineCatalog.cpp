@@ -751,6 +751,21 @@ bool EngineCatalog::upgrade() {
   execSql(db_,
           "INSERT OR IGNORE INTO velaris_meta SELECT 'administrator', name FROM velaris_users WHERE name <> 'SYS' "
           "ORDER BY user_id LIMIT 1");
+  // Before privileges every user could use every object: the objects that exist keep that (granted to PUBLIC
+  // by their owners), so an installation keeps working; the administrator revokes what should be closed.
+  // Objects made from now on are their owners' alone until granted.
+  execSql(db_,
+          "INSERT OR IGNORE INTO velaris_privileges SELECT t.owner, t.name, 'PUBLIC', p.privilege, t.owner FROM "
+          "velaris_tables t, (SELECT 'SELECT' AS privilege UNION ALL SELECT 'INSERT' UNION ALL SELECT 'UPDATE' "
+          "UNION ALL SELECT 'DELETE') p WHERE t.owner <> 'SYS' AND (t.is_view = 0 OR p.privilege = 'SELECT')");
+  execSql(db_,
+          "INSERT OR IGNORE INTO velaris_privileges SELECT owner, name, 'PUBLIC', 'SELECT', owner FROM "
+          "velaris_sequences WHERE owner <> 'SYS'");
+  execSql(db_,
+          "INSERT OR IGNORE INTO velaris_privileges SELECT o, CASE WHEN instr(r, '.') > 0 THEN substr(r, 1, "
+          "instr(r, '.') - 1) ELSE r END, 'PUBLIC', 'EXECUTE', o FROM (SELECT substr(path, 1, instr(path, '.') - 1) "
+          "AS o, substr(path, instr(path, '.') + 1) AS r FROM velaris_routines WHERE instr(path, '.') > 0) "
+          "WHERE o <> 'SYS'");
   bumpVersion();
   return true;
 }
