@@ -17,42 +17,13 @@
 
 namespace gui {
 
-namespace {
-
-// The list editor: the widget's lines go into the field as they are typed, and a list the menu item loaded
-// into the field is shown (without moving the cursor while the person types).
-QPlainTextEdit* newListEditor(core::MemoField& field, QWidget* parent) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setObjectName(qs(field.name()));
-  m->setLineWrapMode(QPlainTextEdit::NoWrap);
-  auto lines = [m] {
-    std::vector<std::string> out;
-    const QString text = m->toPlainText();
-    if (text.isEmpty()) return out;
-    for (const QString& l : text.split(QLatin1Char('\n'))) out.push_back(us(l));
-    return out;
-  };
-  observeField(m, field, [m, &field, lines] {
-    if (lines() != field.lines()) {
-      QStringList l;
-      for (const std::string& s : field.lines()) l << qs(s);
-      m->setPlainText(l.join(QLatin1Char('\n')));
-    }
-    m->setEnabled(field.enabled());
-  });
-  QObject::connect(m, &QPlainTextEdit::textChanged, m, [&field, lines] { field.setLines(lines()); });
-  return m;
-}
-
-}  // namespace
-
 Grupe023PreparePage::Grupe023PreparePage(core::KvtState& kvt, sets::Grupe023& grupe, TaskHost& host,
                                          QWidget* parent)
     : QWidget(parent) {
   setObjectName(sets::kTabPripr023);
   sets::StranPripr023& p = grupe.tabPripr023;
 
-  QPlainTextEdit* init = newListEditor(p.meGrupInit023, this);
+  QPlainTextEdit* init = newEditableMemo(p.meGrupInit023, this);
   QPushButton* prepare =
       newButton(p.btPripravi023, [&] { host.runTask([&] { sets::btPripravi023Click(kvt, grupe); }); }, this);
   QPushButton* save =
