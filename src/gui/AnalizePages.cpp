@@ -13,6 +13,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/AnalizeHC.h"
 
 namespace gui {
@@ -93,6 +94,9 @@ AnalizeRefreshPage::AnalizeRefreshPage(core::KvtState& kvt, sets::AnalizeHC& a, 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje analiz medicinskih podatkov"), this));
   layout->addLayout(groups);
+  // One loop over the definitions: a definition's document is counted with it, so the definitions' file
+  // holds the total of both counters.
+  layout->addWidget(new TaskProgress({{&p.ed908Vseh, &kvt.taDBF}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

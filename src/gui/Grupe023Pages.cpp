@@ -13,6 +13,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Grupe023.h"
 
 namespace gui {
@@ -59,7 +60,10 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
   const struct {
     const char* oznaka;
     sets::StevciGrupe* s;
-  } vrstice[] = {{"KA023GRO", &p.g023}, {"PO011HC0", &p.po011}, {"PO023GRP", &p.po023}};
+    const dbf::TXBase* datoteka;  // the transfer file the row's loop reads
+  } vrstice[] = {{"KA023GRO", &p.g023, &kvt.taDBF1}, {"PO011HC0", &p.po011, &kvt.taDBF2},
+                 {"PO023GRP", &p.po023, &kvt.taDBF3}};
+  std::vector<TaskProgress::Source> napredek;
   int row = 1;
   for (const auto& v : vrstice) {
     grid->addWidget(new QLabel(QString::fromUtf8(v.oznaka), this), row, 0);
@@ -67,6 +71,7 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
     grid->addWidget(newCounter(v.s->novih, this), row, 2);
     grid->addWidget(newCounter(v.s->popr, this), row, 3);
     grid->addWidget(newCounter(v.s->napak, this), row, 4);
+    napredek.emplace_back(&v.s->vseh, v.datoteka);
     ++row;
   }
 
@@ -85,6 +90,8 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje grup 023"), this));
   layout->addLayout(grid);
+  // The groups, their tests and their services, each loop over its own file.
+  layout->addWidget(new TaskProgress(std::move(napredek), this));
   layout->addLayout(buttons);
   layout->addStretch();
   setTabOrder(checkOnly, refresh);

@@ -12,6 +12,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Grupe.h"
 
 namespace gui {
@@ -55,9 +56,13 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
   const struct {
     const char* oznaka;
     sets::StevciGrupe* s;
-  } vrstice[] = {{"GRUPE", &p.grupe},       {"AKTIVNOSTI", &p.akt}, {"PO061GRP", &p.p061}, {"HC-ji", &p.hc},
-                 {"PO061SPG", &p.p061s},    {"PO065HC0", &p.p065},  {"PO055SHC", &p.p055s}, {"KA062NHC", &p.k062},
-                 {"KA055LAB", &p.lab},      {"KA062NHH", &p.nhh}};
+    const dbf::TXBase* datoteka;  // the transfer file the row's step reads
+  } vrstice[] = {{"GRUPE", &p.grupe, &kvt.taDBF},       {"AKTIVNOSTI", &p.akt, &kvt.taDBF1},
+                 {"PO061GRP", &p.p061, &kvt.taDBF2},    {"HC-ji", &p.hc, &kvt.taDBF6},
+                 {"PO061SPG", &p.p061s, &kvt.taDBF3},   {"PO065HC0", &p.p065, &kvt.taDBF4},
+                 {"PO055SHC", &p.p055s, &kvt.taDBF5},   {"KA062NHC", &p.k062, &kvt.taDBF7},
+                 {"KA055LAB", &p.lab, &kvt.taDBF8},     {"KA062NHH", &p.nhh, &kvt.taDBF9}};
+  std::vector<TaskProgress::Source> napredek;
   int row = 1;
   for (const auto& v : vrstice) {
     grid->addWidget(new QLabel(QString::fromUtf8(v.oznaka), this), row, 0);
@@ -65,6 +70,7 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
     grid->addWidget(newCounter(v.s->novih, this), row, 2);
     grid->addWidget(newCounter(v.s->popr, this), row, 3);
     grid->addWidget(newCounter(v.s->napak, this), row, 4);
+    napredek.emplace_back(&v.s->vseh, v.datoteka);
     ++row;
   }
 
@@ -81,6 +87,8 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje grup in aktivnosti"), this));
   layout->addLayout(grid);
+  // The steps run one after the other, each over its own file.
+  layout->addWidget(new TaskProgress(std::move(napredek), this));
   layout->addLayout(buttons);
   layout->addStretch();
   setTabOrder(refresh, stop);

@@ -13,6 +13,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Obr.h"
 
 namespace gui {
@@ -105,6 +106,9 @@ ObrRefreshPage::ObrRefreshPage(core::KvtState& kvt, sets::Obr& obr, TaskHost& ho
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje obrazcev"), this));
   layout->addLayout(form);
   layout->addLayout(groups);
+  // The headers, their fields and their rectangles are read in turn: the bar follows the table last moved.
+  layout->addWidget(
+      new TaskProgress({{&p.edSt900, &kvt.taDBF}, {&p.edSt901, &kvt.taDBF2}, {&p.edSt902, &kvt.taDBF3}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

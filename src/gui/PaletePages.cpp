@@ -12,6 +12,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Palete.h"
 
 namespace gui {
@@ -70,6 +71,9 @@ PaleteRefreshPage::PaleteRefreshPage(core::KvtState& kvt, sets::Palete& p, TaskH
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje palet"), this));
   layout->addLayout(grid);
+  // The palettes, then the services, then the links, each from its own file.
+  layout->addWidget(
+      new TaskProgress({{&s.edPalVseh, &kvt.taDBF}, {&s.ed011Vseh, &kvt.taDBF2}, {&s.ed116Vseh, &kvt.taDBF1}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 }

@@ -13,6 +13,7 @@
 #include "gui/Binding.h"
 #include "gui/PageKit.h"
 #include "gui/TaskHost.h"
+#include "gui/TaskProgress.h"
 #include "sets/Param.h"
 
 namespace gui {
@@ -101,6 +102,9 @@ ParamRefreshPage::ParamRefreshPage(core::KvtState& kvt, sets::Param& par, TaskHo
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pageTitle(QStringLiteral("Osveževanje parametrov"), this));
   layout->addLayout(groups);
+  // The parameters, their values and the values' extensions are read in turn.
+  layout->addWidget(
+      new TaskProgress({{&p.edSt007, &kvt.taDBF}, {&p.edSt107, &kvt.taDBF2}, {&p.edSt207, &kvt.taDBF3}}, this));
   layout->addLayout(buttons);
   layout->addStretch();
 

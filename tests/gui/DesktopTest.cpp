@@ -3,7 +3,8 @@
 // texts in Slovene, and the message dialog's window kind. The DBF browse window: a prepared file opened from
 // its page, and the grid's model on a file with a deleted record, windows-1250 texts and more records than
 // the model keeps decoded. The structure editors: a structure composed and saved with its transfer file, and a
-// prepare run with it.
+// prepare run with it. The progress bar: a refresh followed to its end, and the counters and transfer files
+// every long refresh page follows.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -134,6 +135,7 @@ class DesktopTest : public QObject {
   void structureEditorWritesWhatAPrepareNeeds();
   void masterDetailEditorOpensAndCloses();
   void progressBarFollowsARefreshToTheEnd();
+  void everyLongRefreshPageShowsItsProgress();
   void timeLeftFromThePaceSoFar_data();
   void timeLeftFromThePaceSoFar();
   void windowPlaceTexts_data();
@@ -628,6 +630,96 @@ void DesktopTest::progressBarFollowsARefreshToTheEnd() {
   QCOMPARE(progress->bar()->value(), progress->bar()->maximum());
   QCOMPARE(progress->bar()->format(), QString("100 %"));
   QVERIFY2(progress->text().startsWith(QString("%1 od %1").arg(kRecords)), qPrintable(progress->text()));
+}
+
+// Each long refresh page's bar follows the "records read" counters of its loops, each against the transfer file
+// that loop reads: with that file open, a counter shows its part of the file's records. Every counter gets a file
+// of its own length, so a counter paired with another loop's file (opened before) shows the wrong total.
+void DesktopTest::everyLongRefreshPageShowsItsProgress() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  app::TfmKVT& k = *site.kvt;
+  struct Source {
+    const char* counter;
+    core::TextField* field;
+    dbf::TXBase* table;
+  };
+  const struct {
+    const char* menuItem;
+    const char* page;
+    std::vector<Source> sources;
+  } pages[] = {
+      {"mmOsveziSKS",
+       "tabOsveziSKS",
+       {{"edStGlSKS", &k.sks.tabOsveziSKS.edStGlSKS, &k.taDBF},
+        {"edStVrSKS", &k.sks.tabOsveziSKS.edStVrSKS, &k.taDBF2}}},
+      {"mmOsveziOBR",
+       "tabOsveziOBR",
+       {{"edSt900", &k.obr.tabOsveziOBR.edSt900, &k.taDBF},
+        {"edSt901", &k.obr.tabOsveziOBR.edSt901, &k.taDBF2},
+        {"edSt902", &k.obr.tabOsveziOBR.edSt902, &k.taDBF3}}},
+      {"mmOsveziPARAM",
+       "tabOsveziParametri",
+       {{"edSt007", &k.param.tabOsveziParametri.edSt007, &k.taDBF},
+        {"edSt107", &k.param.tabOsveziParametri.edSt107, &k.taDBF2},
+        {"edSt207", &k.param.tabOsveziParametri.edSt207, &k.taDBF3}}},
+      {"mmAnalizemedpodatkovOsv",
+       "tabOsveziAnaMedHC",
+       {{"ed908Vseh", &k.analize.tabOsveziAnaMedHC.ed908Vseh, &k.taDBF}}},
+      {"mmOsveziPalete",
+       "tabOsvPal",
+       {{"edPalVseh", &k.palete.tabOsvPal.edPalVseh, &k.taDBF},
+        {"ed116Vseh", &k.palete.tabOsvPal.ed116Vseh, &k.taDBF1},
+        {"ed011Vseh", &k.palete.tabOsvPal.ed011Vseh, &k.taDBF2}}},
+      {"mmOsveziGrupe",
+       "tabOsveziGrupe",
+       {{"GRUPE", &k.grupe.tabOsveziGrupe.grupe.vseh, &k.taDBF},
+        {"AKTIVNOSTI", &k.grupe.tabOsveziGrupe.akt.vseh, &k.taDBF1},
+        {"PO061GRP", &k.grupe.tabOsveziGrupe.p061.vseh, &k.taDBF2},
+        {"PO061SPG", &k.grupe.tabOsveziGrupe.p061s.vseh, &k.taDBF3},
+        {"PO065HC0", &k.grupe.tabOsveziGrupe.p065.vseh, &k.taDBF4},
+        {"PO055SHC", &k.grupe.tabOsveziGrupe.p055s.vseh, &k.taDBF5},
+        {"HC-ji", &k.grupe.tabOsveziGrupe.hc.vseh, &k.taDBF6},
+        {"KA062NHC", &k.grupe.tabOsveziGrupe.k062.vseh, &k.taDBF7},
+        {"KA055LAB", &k.grupe.tabOsveziGrupe.lab.vseh, &k.taDBF8},
+        {"KA062NHH", &k.grupe.tabOsveziGrupe.nhh.vseh, &k.taDBF9}}},
+      {"mmGrupe023",
+       "TabOsvezi023",
+       {{"KA023GRO", &k.grupe023.TabOsvezi023.g023.vseh, &k.taDBF1},
+        {"PO011HC0", &k.grupe023.TabOsvezi023.po011.vseh, &k.taDBF2},
+        {"PO023GRP", &k.grupe023.TabOsvezi023.po023.vseh, &k.taDBF3}}},
+  };
+  int records = 2;
+  for (const auto& p : pages) {
+    site.window->menuItem(p.menuItem)->trigger();
+    QWidget* page = site.window->currentPage();
+    QCOMPARE(page->objectName(), QString(p.page));
+    auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
+    for (const Source& s : p.sources) {
+      const QString where = QString("%1 %2").arg(p.page, s.counter);
+      records += 2;
+      site.writeDepartments(records);
+      dbf::TXBase& table = *s.table;
+      table.setFilename(site.prenos + "KR031ORG");
+      table.Open();
+      core::TextField& counter = *s.field;
+      counter.setText(std::to_string(records / 2));
+      // The time left follows " · " once the run took a second (a slow machine).
+      QVERIFY2(
+          progress->text().section(QString(" · "), 0, 0) == QString("%1 od %2").arg(records / 2).arg(records),
+          qPrintable(where + ": " + progress->text()));
+      QCOMPARE(progress->bar()->format(), QString("50 %"));
+      table.Close();
+      // The loop closed its file before it showed its last count: the total stays.
+      counter.setText(std::to_string(records));
+      QVERIFY2(progress->text() == QString("%1 od %1").arg(records),
+               qPrintable(where + ": " + progress->text()));
+      QCOMPARE(progress->bar()->format(), QString("100 %"));
+      QCOMPARE(progress->bar()->value(), progress->bar()->maximum());
+      counter.setText("");
+      QVERIFY2(progress->text().isEmpty(), qPrintable(where + ": " + progress->text()));
+    }
+  }
 }
 
 void DesktopTest::timeLeftFromThePaceSoFar_data() {
