@@ -217,13 +217,24 @@ double osnova(const std::string& dataDir, const std::string& alias, int zapisov,
   return sekunde(t0);
 }
 
-// The disk's own limit: 4 KiB written at the end of a file and fdatasync'ed, as a journal commit does, for
-// about two seconds (at least 200 times). Gives syncs per second.
+// The disk's own limit: 4 KiB written into a journal-like file and fdatasync'ed, as a commit does, for about
+// two seconds (at least 200 times). Gives syncs per second.
 double fdatasyncNaSekundo(const std::string& dir) {
   const std::string pot = dir + "/sync-probe";
   const int fd = ::open(pot.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
   if (fd < 0) throw std::runtime_error("cannot create " + pot);
   std::vector<char> blok(4096, 'x');
+  // The region is written and synced once beforehand, so the loop overwrites in place like a journal that
+  // is reused after a checkpoint: no file growth, hence no metadata commit per sync.
+  for (off_t o = 0; o < (4 << 20); o += 4096)
+    if (::pwrite(fd, blok.data(), blok.size(), o) != static_cast<ssize_t>(blok.size())) {
+      ::close(fd);
+      throw std::runtime_error("write failed on " + pot);
+    }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    throw std::runtime_error("fsync failed on " + pot);
+  }
   const auto t0 = std::chrono::steady_clock::now();
   long n = 0;
   off_t odmik = 0;
@@ -232,7 +243,7 @@ double fdatasyncNaSekundo(const std::string& dir) {
       ::close(fd);
       throw std::runtime_error("write or fdatasync failed on " + pot);
     }
-    odmik = (odmik + 4096) % (4 << 20);  // wraps at 4 MiB like a journal that is checkpointed
+    odmik = (odmik + 4096) % (4 << 20);
     ++n;
   }
   const double s = sekunde(t0);
