@@ -7,7 +7,11 @@
 // memory, so the difference is the refresh's own overhead (DBF reading, references, statements, result file,
 // counters). Memory: the resident set is read before and after each pass, for two record counts.
 //
-// Usage: general_bench [records (default 100000)]
+// The case "durable" refreshes N new records with a sync per commit (the program's default) beside the same
+// db:: work with a sync per commit and beside the machine's bare fdatasync rate, measured in the same run.
+//
+// Usage: general_bench [durable] [records (default 100000)]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/KvtState.h"
 #include "core/ScriptedUi.h"
@@ -34,6 +40,7 @@ constexpr int kRefOsnova = 500000;  // the sending site's department keys
 const char* const kShema = R"(CREATE USER omra IDENTIFIED BY OMRA_BENCH;
 CREATE USER ardo_util IDENTIFIED BY ARDO_BENCH;
 CREATE TABLE ardo_util.ardo_kvt (datumkvt DATE NOT NULL, user_kvt VARCHAR2(30), vrstakvt VARCHAR2(60), napakekvt CHAR(1), izvajakvt NUMBER(10));
+GRANT SELECT, INSERT ON ardo_util.ardo_kvt TO omra;
 CREATE TABLE omra.kr031org (sifra031 NUMBER(10) NOT NULL, code_031 VARCHAR2(10), desc_031 VARCHAR2(60),
   CONSTRAINT kr031org_pk PRIMARY KEY (sifra031), CONSTRAINT kr031org_uk UNIQUE (code_031));
 CREATE TABLE omra.ka116pal (sifra116 NUMBER(10) NOT NULL, code_116 VARCHAR2(10), desc_116 VARCHAR2(60), sifra031 NUMBER(10),
@@ -65,10 +72,10 @@ void konzola(const std::vector<std::string>& args) {
   if (velaris::tools::runDbConsole(args, out, err, env) != 0) throw std::runtime_error("console: " + err.str());
 }
 
-db::EmbeddedOptions moznosti(const std::string& dataDir) {
+db::EmbeddedOptions moznosti(const std::string& dataDir, bool syncPerCommit = false) {
   db::EmbeddedOptions o;
   o.dataDir = dataDir;
-  o.syncEveryCommit = false;
+  o.syncEveryCommit = syncPerCommit;
   return o;
 }
 
@@ -135,10 +142,10 @@ struct Prehod {
 
 // The refresh as the script runner presses it.
 Prehod osvezi(const std::string& dataDir, const std::string& alias, const std::string& dir, int zapisov,
-              const char* pricakovano) {
+              const char* pricakovano, bool syncPerCommit = false) {
   core::ScriptedUi ui;
   core::KvtOptions o;
-  o.database = moznosti(dataDir);
+  o.database = moznosti(dataDir, syncPerCommit);
   core::KvtState kvt(ui, o);
   general::Splosno sp(kvt);
   kvt.osOracle.logonUsername = "OMRA";
@@ -165,8 +172,9 @@ Prehod osvezi(const std::string& dataDir, const std::string& alias, const std::s
 }
 
 // The same lookups and inserts straight through db::, one commit per inserted row.
-double osnova(const std::string& dataDir, const std::string& alias, int zapisov, bool vstavljaj) {
-  db::Session s(moznosti(dataDir));
+double osnova(const std::string& dataDir, const std::string& alias, int zapisov, bool vstavljaj,
+              bool syncPerCommit = false) {
+  db::Session s(moznosti(dataDir, syncPerCommit));
   s.logonUsername = "OMRA";
   s.logonPassword = "OMRA_BENCH";
   s.logonDatabase = alias;
@@ -209,16 +217,90 @@ double osnova(const std::string& dataDir, const std::string& alias, int zapisov,
   return sekunde(t0);
 }
 
+// The disk's own limit: 4 KiB written into a journal-like file and fdatasync'ed, as a commit does, for about
+// two seconds (at least 200 times). Gives syncs per second.
+double fdatasyncNaSekundo(const std::string& dir) {
+  const std::string pot = dir + "/sync-probe";
+  const int fd = ::open(pot.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  if (fd < 0) throw std::runtime_error("cannot create " + pot);
+  std::vector<char> blok(4096, 'x');
+  // The region is written and synced once beforehand, so the loop overwrites in place like a journal that
+  // is reused after a checkpoint: no file growth, hence no metadata commit per sync.
+  for (off_t o = 0; o < (4 << 20); o += 4096)
+    if (::pwrite(fd, blok.data(), blok.size(), o) != static_cast<ssize_t>(blok.size())) {
+      ::close(fd);
+      throw std::runtime_error("write failed on " + pot);
+    }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    throw std::runtime_error("fsync failed on " + pot);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  long n = 0;
+  off_t odmik = 0;
+  while (n < 200 || sekunde(t0) < 2.0) {
+    if (::pwrite(fd, blok.data(), blok.size(), odmik) != static_cast<ssize_t>(blok.size()) || ::fdatasync(fd) != 0) {
+      ::close(fd);
+      throw std::runtime_error("write or fdatasync failed on " + pot);
+    }
+    odmik = (odmik + 4096) % (4 << 20);
+    ++n;
+  }
+  const double s = sekunde(t0);
+  ::close(fd);
+  fs::remove(pot);
+  return n / s;
+}
+
+// A refresh of N new records with a sync per commit (the program's default) beside the same lookups and
+// inserts through db:: with a sync per commit, and beside the bare fdatasync rate, all in this run.
+int trajno(const fs::path& root, const std::string& dataDir, const std::string& shema, int zapisov) {
+  std::printf("durable general refresh benchmark: %d new records, a sync per commit\n", zapisov);
+  const std::string dir = (root / "prenos").string();
+  fs::create_directories(dir);
+  ustvariPrenos(dir, zapisov);
+  ustvariBazo(dataDir, "REFRESH", shema);
+  ustvariBazo(dataDir, "BASE", shema);
+  const double syncPrej = fdatasyncNaSekundo(dataDir);
+  const std::string vsi = std::to_string(zapisov);
+  const Prehod novi = osvezi(dataDir, "REFRESH", dir, zapisov, (vsi + "/" + vsi + "/").c_str(), true);
+  const double osnovaNovi = osnova(dataDir, "BASE", zapisov, true, true);
+  const double syncPotem = fdatasyncNaSekundo(dataDir);
+  std::printf("\n  %-28s %10s %12s %10s\n", "what", "seconds", "per second", "ratio");
+  std::printf("  %-28s %10.3f %12.0f %10s\n", "refresh, all new", novi.sekund, zapisov / novi.sekund, "");
+  std::printf("  %-28s %10.3f %12.0f %10.2f\n", "db:: lookups + insert/commit", osnovaNovi, zapisov / osnovaNovi,
+              novi.sekund / osnovaNovi);
+  std::printf("  %-28s %10s %12.0f %10s\n", "bare fdatasync, before", "", syncPrej, "");
+  std::printf("  %-28s %10s %12.0f %10s\n", "bare fdatasync, after", "", syncPotem, "");
+  std::printf("  refresh reaches %.2f of the db:: rate and %.2f of the mean bare fdatasync rate\n",
+              osnovaNovi / novi.sekund, (zapisov / novi.sekund) / ((syncPrej + syncPotem) / 2));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool durable = argc > 1 && std::string(argv[1]) == "durable";
+  if (durable) {
+    --argc;
+    ++argv;
+  }
   const int zapisov = argc > 1 ? std::atoi(argv[1]) : 100000;
+  if (zapisov < 5) {
+    std::fprintf(stderr, "usage: general_bench [durable] [records (at least 5, default 100000)]\n");
+    return 2;
+  }
   const fs::path root = fs::temp_directory_path() / ("velaris-general-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "data");
   const std::string dataDir = (root / "data").string(), shema = (root / "shema.sql").string();
   std::ofstream(shema) << kShema;
   try {
+    if (durable) {
+      const int rc = trajno(root, dataDir, shema, zapisov);
+      fs::remove_all(root);
+      return rc;
+    }
     std::printf("general refresh benchmark: %d records, one reference into %d reference records\n", zapisov, kReferenc);
     for (const int n : {zapisov / 5, zapisov}) {
       const std::string dir = (root / ("prenos" + std::to_string(n))).string();
