@@ -35,6 +35,7 @@ constexpr int kPravokotnikov = 5;
 const char* const kShema = R"(CREATE USER omra IDENTIFIED BY OMRA_BENCH;
 CREATE USER ardo_util IDENTIFIED BY ARDO_BENCH;
 CREATE TABLE ardo_util.ardo_kvt (datumkvt DATE NOT NULL, user_kvt VARCHAR2(30), vrstakvt VARCHAR2(60), napakekvt CHAR(1), izvajakvt NUMBER(10));
+GRANT SELECT, INSERT ON ardo_util.ardo_kvt TO omra;
 CREATE OR REPLACE FUNCTION omra.getSequence(p_table IN VARCHAR2) RETURN NUMBER
 LANGUAGE BUILTIN 'KEY_GENERATOR';
 /
