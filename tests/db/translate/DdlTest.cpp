@@ -206,6 +206,8 @@ TEST_F(DdlTranslation, Refused) {
       {"create index i on omra.nosuch (a)", 942},
       {"create index i on omra.ka061grp (nosuch)", 904},
       {"create sequence s increment by 0", 4002},
+      {"create sequence s start with 5111111111111111111111111111111111 increment by 1", 1426},
+      {"create table t (a varchar2(99999999999999999999))", 1426},
       {"create sequence seq_ka061", 955},
       {"create function f return number is begin return 1; end;", 0},
       {"create trigger t before insert on omra.nosuch for each row begin null; end;", 942},

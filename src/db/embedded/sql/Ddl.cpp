@@ -92,8 +92,13 @@ class DdlReader {
     const Token& t = p_.peek();
     if (t.kind != TokenKind::Number || t.text.find_first_not_of("0123456789") != std::string::npos)
       oraError(1722, "invalid number");
+    // More digits than a 64-bit integer holds (a sequence's START WITH, a column's length): Oracle's
+    // numeric overflow, not an exception of the library's own.
+    const std::string digits = t.text;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first != std::string::npos && digits.size() - first > 18) oraError(1426, "numeric overflow");
     p_.next();
-    long long v = std::stoll(t.text);
+    long long v = std::stoll(digits);
     return negative ? -v : v;
   }
 
