@@ -26,15 +26,31 @@ bool isValidDate(const DateTime& d) {
          d.hour <= 23 && d.minute >= 0 && d.minute <= 59 && d.second >= 0 && d.second <= 59;
 }
 
+namespace {
+// Writes v as exactly `width` digits; false when it needs more, or is negative (printf's form is used then).
+bool putDigits(char* out, int v, int width) {
+  if (v < 0) return false;
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return v == 0;
+}
+}  // namespace
+
+// Dates are written for every row a query fetches, so the usual case avoids printf.
 std::string formatDate(const DateTime& d) {
-  char buf[40];
+  char buf[40] = "dd.mm.yyyy";
+  if (putDigits(buf, d.day, 2) && putDigits(buf + 3, d.month, 2) && putDigits(buf + 6, d.year, 4))
+    return std::string(buf, 10);
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
   return buf;
 }
 
 std::string formatDateTime(const DateTime& d) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", d.hour, d.minute, d.second);
+  char buf[40] = " hh:mi:ss";
+  if (!(putDigits(buf + 1, d.hour, 2) && putDigits(buf + 4, d.minute, 2) && putDigits(buf + 7, d.second, 2)))
+    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", d.hour, d.minute, d.second);
   return formatDate(d) + buf;
 }
 

@@ -27,6 +27,9 @@ std::string bindKey(const std::string& name) {
 
 struct Query::Impl {
   std::vector<std::string> lines;
+  // The lines joined, kept while they do not change: a lookup opens the same text many times.
+  std::string joined;
+  bool joinedValid = false;
   Variables vars;
   std::shared_ptr<PreparedStatement> prepared;
   std::string preparedText;
@@ -54,10 +57,12 @@ Query::~Query() = default;
 void Query::sqlClear() {
   close();
   impl_->lines.clear();
+  impl_->joinedValid = false;
 }
 void Query::sqlAdd(const std::string& line) {
   close();
   impl_->lines.push_back(line);
+  impl_->joinedValid = false;
 }
 std::string Query::sqlText() const {
   std::string text;
@@ -134,9 +139,17 @@ static std::shared_ptr<PreparedStatement> preparedFor(Session& s, std::shared_pt
   return cached;
 }
 
+const std::string& Query::joinedText() const {
+  if (!impl_->joinedValid) {
+    impl_->joined = sqlText();
+    impl_->joinedValid = true;
+  }
+  return impl_->joined;
+}
+
 void Query::open() {
   close();
-  std::string text = sqlText();
+  const std::string& text = joinedText();
   auto stmt = preparedFor(session_, impl_->prepared, impl_->preparedText, impl_->preparedGeneration, text);
   impl_->result.clear();
   stmt->open(impl_->vars, impl_->result);
@@ -181,10 +194,11 @@ const Value& fieldValue(const Impl& impl, const std::string& name) {
   if (impl.lastIndex >= 0 && impl.lastField == name) {
     idx = impl.lastIndex;
   } else {
-    std::string key = base::upperAscii(name);
+    // Result names are upper case; the name asked for is matched without regard to case, in place.
     auto& names = impl.result.names;
-    auto it = std::find(names.begin(), names.end(), key);
-    if (it == names.end()) throw Error(904, "ORA-00904: \"" + key + "\": invalid identifier");
+    auto it = std::find_if(names.begin(), names.end(), [&name](const std::string& n) { return base::iequalsAscii(n, name); });
+    if (it == names.end())
+      throw Error(904, "ORA-00904: \"" + base::upperAscii(name) + "\": invalid identifier");
     idx = static_cast<int>(it - names.begin());
     impl.lastField = name;
     impl.lastIndex = idx;
@@ -232,7 +246,7 @@ void Query::deleteCurrent() {
 
 std::int64_t Query::execute() {
   close();
-  std::string text = sqlText();
+  const std::string& text = joinedText();
   auto stmt = preparedFor(session_, impl_->prepared, impl_->preparedText, impl_->preparedGeneration, text);
   impl_->rowsProcessed = stmt->execute(impl_->vars);
   return impl_->rowsProcessed;

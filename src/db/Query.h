@@ -72,6 +72,8 @@ class Query {
   Session& session() { return session_; }
 
  private:
+  const std::string& joinedText() const;  // sqlText(), kept until the lines change
+
   struct Impl;
   Session& session_;
   std::unique_ptr<Impl> impl_;

@@ -14,6 +14,11 @@ TEST(DateText, Formats) {
   EXPECT_EQ(base::formatDateTime(d), "05.03.2021 07:08:09");
   EXPECT_EQ(base::formatDbDate(d), "05.03.2021 07:08:09");
   EXPECT_EQ(base::formatDbDate(DateTime{2021, 3, 5}), "05.03.2021");
+  // Fields at and beyond their width (and negatives) come out as printf writes them.
+  EXPECT_EQ(base::formatDate(DateTime{1, 1, 1}), "01.01.0001");
+  EXPECT_EQ(base::formatDate(DateTime{9999, 12, 31}), "31.12.9999");
+  EXPECT_EQ(base::formatDate(DateTime{12345, 1, 100}), "100.01.12345");
+  EXPECT_EQ(base::formatDateTime(DateTime{2021, 3, 5, 123, 0, -1}), "05.03.2021 123:00:-1");
 }
 
 TEST(DateText, Parse) {

@@ -137,12 +137,12 @@ void bindAll(Compiled& c, Variables& vars) {
   sqlite3_reset(s);
   for (const auto& [idx, name] : c.binds) {
     const Variable& v = variableFor(vars, name);
-    Value value = v.value;
+    Value lobText;
     if (v.type == VarType::Clob && v.lob && v.value.isNull() && v.lob->valid()) {
       std::string t = v.lob->read();
-      if (!t.empty()) value = Value(t);
+      if (!t.empty()) lobText = Value(std::move(t));
     }
-    const auto& raw = value.raw();
+    const auto& raw = lobText.isNull() ? v.value.raw() : lobText.raw();
     if (std::holds_alternative<std::int64_t>(raw)) sqlite3_bind_int64(s, idx, std::get<std::int64_t>(raw));
     else if (std::holds_alternative<double>(raw)) sqlite3_bind_double(s, idx, std::get<double>(raw));
     else if (std::holds_alternative<std::string>(raw) && !std::get<std::string>(raw).empty()) {
@@ -238,11 +238,18 @@ class EmbeddedStatement : public PreparedStatement {
         std::vector<Value> row;
         row.reserve(visible.size());
         for (int i : visible) {
-          Value v = columnValue(s, i);
-          // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text.
-          if (v.isString() && shape.mayBeDate[static_cast<size_t>(i)])
-            if (auto d = parseStorageDate(std::get<std::string>(v.raw()))) v = Value(taskDateText(*d));
-          row.push_back(std::move(v));
+          // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text,
+          // read straight from the column's text.
+          if (shape.mayBeDate[static_cast<size_t>(i)] && sqlite3_column_type(s, i) == SQLITE_TEXT) {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            const int n = sqlite3_column_bytes(s, i);
+            if (t && n > 0)
+              if (auto d = parseStorageDate(std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(n)))) {
+                row.emplace_back(taskDateText(*d));
+                continue;
+              }
+          }
+          row.push_back(columnValue(s, i));
         }
         out.rows.push_back(std::move(row));
         if (rowidCol >= 0) out.rowids.push_back(sqlite3_column_int64(s, rowidCol));
