@@ -7,7 +7,8 @@
 #             --benchmark_filter=Read); VELARIS_BENCH_DIR: where its 120 MB files go (default /tmp)
 #   db        the database layer against SQLite driven directly: [lookups] [inserts] [work directory]
 #   general   the general-table refresh against direct db:: work: [records (default 100000)]; with
-#             "durable" first: N new records with a sync per commit against db:: and the bare fdatasync rate
+#             "durable" first: N new records with a sync per commit against db:: and the bare fdatasync rate,
+#             in eight interleaved rounds, with user, kernel and disk-wait time of each side
 #   sets      the code-list refresh against direct db:: work: [values (default 100000, in steps of 1000)]
 #   obr       the report-form refresh against direct db:: work: [forms (default 10000)]
 #   analize   the analysis-definition refresh with 20 KB documents against direct db:: work: [definitions]
@@ -20,7 +21,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELARIS_BENCH_BUILD:-$root/build-bench}"
 
-usage() { sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 1 ] || usage
 area="$1"
 shift

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -252,28 +253,100 @@ double fdatasyncNaSekundo(const std::string& dir) {
   return n / s;
 }
 
+// The process's CPU time so far: in user mode (the program and SQLite) and in the kernel (system calls,
+// the file system's share of each sync).
+struct Cpu {
+  double user = 0, sys = 0;
+};
+Cpu cpuSekunde() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return {static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) * 1e-6,
+          static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6};
+}
+
 // A refresh of N new records with a sync per commit (the program's default) beside the same lookups and
 // inserts through db:: with a sync per commit, and beside the bare fdatasync rate, all in this run.
+//
+// The disk's sync rate drifts on a shared machine (from a few hundred to several thousand a second within
+// minutes), so the work runs in eight rounds of N/8 records, each on
+// fresh databases, the two sides alternating which goes first; each pass reports its wall time and the CPU
+// time of the process in user mode and in the kernel, so the rest (wall minus CPU) is the time spent waiting
+// for the disk.
 int trajno(const fs::path& root, const std::string& dataDir, const std::string& shema, int zapisov) {
-  std::printf("durable general refresh benchmark: %d new records, a sync per commit\n", zapisov);
+  constexpr int kKrogov = 8;
+  const int naKrog = std::max(1, zapisov / kKrogov);
+  std::printf("durable general refresh benchmark: %d rounds of %d new records, a sync per commit\n", kKrogov, naKrog);
   const std::string dir = (root / "prenos").string();
   fs::create_directories(dir);
-  ustvariPrenos(dir, zapisov);
-  ustvariBazo(dataDir, "REFRESH", shema);
-  ustvariBazo(dataDir, "BASE", shema);
-  const double syncPrej = fdatasyncNaSekundo(dataDir);
-  const std::string vsi = std::to_string(zapisov);
-  const Prehod novi = osvezi(dataDir, "REFRESH", dir, zapisov, (vsi + "/" + vsi + "/").c_str(), true);
-  const double osnovaNovi = osnova(dataDir, "BASE", zapisov, true, true);
-  const double syncPotem = fdatasyncNaSekundo(dataDir);
-  std::printf("\n  %-28s %10s %12s %10s\n", "what", "seconds", "per second", "ratio");
-  std::printf("  %-28s %10.3f %12.0f %10s\n", "refresh, all new", novi.sekund, zapisov / novi.sekund, "");
-  std::printf("  %-28s %10.3f %12.0f %10.2f\n", "db:: lookups + insert/commit", osnovaNovi, zapisov / osnovaNovi,
-              novi.sekund / osnovaNovi);
-  std::printf("  %-28s %10s %12.0f %10s\n", "bare fdatasync, before", "", syncPrej, "");
-  std::printf("  %-28s %10s %12.0f %10s\n", "bare fdatasync, after", "", syncPotem, "");
-  std::printf("  refresh reaches %.2f of the db:: rate and %.2f of the mean bare fdatasync rate\n",
-              osnovaNovi / novi.sekund, (zapisov / novi.sekund) / ((syncPrej + syncPotem) / 2));
+  ustvariPrenos(dir, naKrog);
+  const std::string vsi = std::to_string(naKrog);
+  struct Meritev {
+    double sekund = 0, user = 0, sys = 0;
+    void dodaj(const Meritev& m) {
+      sekund += m.sekund;
+      user += m.user;
+      sys += m.sys;
+    }
+  };
+  Meritev vsotaOsv, vsotaOsn;
+  std::vector<double> sinhronizacije, razmerja;
+  std::printf("\n  %-6s %-8s %10s %10s %10s %10s %10s %10s %10s\n", "round", "first", "refresh s", "user",
+              "kernel", "db:: s", "user", "kernel", "db::/refr");
+  for (int k = 0; k < kKrogov; ++k) {
+    const std::string a = "REFRESH" + std::to_string(k), b = "BASE" + std::to_string(k);
+    ustvariBazo(dataDir, a, shema);
+    ustvariBazo(dataDir, b, shema);
+    sinhronizacije.push_back(fdatasyncNaSekundo(dataDir));
+    Meritev osv, osn;
+    auto osvezevanje = [&] {
+      const Cpu c0 = cpuSekunde();
+      osv.sekund = osvezi(dataDir, a, dir, naKrog, (vsi + "/" + vsi + "/").c_str(), true).sekund;
+      const Cpu c1 = cpuSekunde();
+      osv.user = c1.user - c0.user;
+      osv.sys = c1.sys - c0.sys;
+    };
+    auto osnovno = [&] {
+      const Cpu c0 = cpuSekunde();
+      osn.sekund = osnova(dataDir, b, naKrog, true, true);
+      const Cpu c1 = cpuSekunde();
+      osn.user = c1.user - c0.user;
+      osn.sys = c1.sys - c0.sys;
+    };
+    if (k % 2 == 0) {
+      osvezevanje();
+      osnovno();
+    } else {
+      osnovno();
+      osvezevanje();
+    }
+    std::printf("  %-6d %-8s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.2f\n", k + 1,
+                k % 2 == 0 ? "refresh" : "db::", osv.sekund, osv.user, osv.sys, osn.sekund, osn.user, osn.sys,
+                osn.sekund / osv.sekund);
+    razmerja.push_back(osn.sekund / osv.sekund);
+    vsotaOsv.dodaj(osv);
+    vsotaOsn.dodaj(osn);
+  }
+  sinhronizacije.push_back(fdatasyncNaSekundo(dataDir));
+  const int skupaj = naKrog * kKrogov;
+  std::printf("\n  %-28s %9s %11s %9s %9s %12s\n", "what", "seconds", "per second", "user s", "kernel s",
+              "disk wait s");
+  for (const auto& [ime, m] : {std::pair<const char*, Meritev>{"refresh, all new", vsotaOsv},
+                               std::pair<const char*, Meritev>{"db:: lookups + insert/commit", vsotaOsn}})
+    std::printf("  %-28s %9.3f %11.0f %9.3f %9.3f %12.3f\n", ime, m.sekund, skupaj / m.sekund, m.user, m.sys,
+                m.sekund - m.user - m.sys);
+  std::printf("  bare fdatasync per second, before each round and after the last:");
+  double vsotaSync = 0;
+  for (double v : sinhronizacije) {
+    std::printf(" %.0f", v);
+    vsotaSync += v;
+  }
+  std::sort(razmerja.begin(), razmerja.end());
+  const double mediana = (razmerja[kKrogov / 2 - 1] + razmerja[kKrogov / 2]) / 2;
+  std::printf("\n  refresh reaches %.2f of the db:: rate over all rounds (median of the rounds %.2f) and %.2f of the "
+              "mean bare fdatasync rate\n",
+              vsotaOsn.sekund / vsotaOsv.sekund, mediana,
+              (skupaj / vsotaOsv.sekund) / (vsotaSync / static_cast<double>(sinhronizacije.size())));
   return 0;
 }
 
