@@ -519,6 +519,23 @@ CREATE TABLE omra.po023grp (
   CONSTRAINT po023grp_pk PRIMARY KEY (idpo_023)
 );
 
+-- ------------------------------------------------------------------------------- lookup indexes
+-- The refreshes find each record's row by its code (or by the keys of a link) once per record. These
+-- columns carry no unique key (an older row with the same code may stay inactive), so without an index
+-- every lookup would read the whole table.
+CREATE INDEX omra.ka055hc0_code ON omra.ka055hc0 (code_055);
+CREATE INDEX omra.ka055lab_hc ON omra.ka055lab (sifra055);
+CREATE INDEX omra.ka060ak0_code ON omra.ka060ak0 (code_060);
+CREATE INDEX omra.ka061grp_code ON omra.ka061grp (code_061);
+CREATE INDEX omra.ka023grp_code ON omra.ka023grp (code_023);
+CREATE INDEX omra.po061grp_grp ON omra.po061grp (sifra061, sifra060);
+CREATE INDEX omra.po061spg_grp ON omra.po061spg (sifra061, sifra031);
+CREATE INDEX omra.po065hc0_grp ON omra.po065hc0 (sifra061, sifra055);
+CREATE INDEX omra.po055shc_na ON omra.po055shc (sifna055);
+CREATE INDEX omra.ka900rep_desc ON omra.ka900rep (desc_900);
+CREATE INDEX omra.ka901rat_rep ON omra.ka901rat (sifra900, ordin901);
+CREATE INDEX omra.ka902rpr_rep ON omra.ka902rpr (sifra900, desc_902);
+
 -- ------------------------------------------------------------------------------- audit triggers
 -- The refreshes of parameters, groups and laboratory definitions switch these off while they write and
 -- on again afterwards; while on, each stamps the time and user of the change, overwriting what the

@@ -47,6 +47,43 @@ TEST(FunctionBasedIndex, CodeListLookupsUseTheServedIndex) {
   }
 }
 
+// Every refresh looks up each record's row by its code or by the keys of a link. On the served schema none
+// of those lookups reads a whole table: each searches an index, by the columns it compares.
+TEST(ServedSchemaIndexes, PerRecordLookupsSearchAnIndex) {
+  test::TestDatabase db;
+  auto s = db.connect();
+  runServedSchema(*s);
+  struct Case {
+    const char* sql;
+    const char* search;  // the plan's step for the looked-up table
+  };
+  const Case cases[] = {
+      {"select sifra055 from omra.ka055hc0 where code_055=:code_055", "KA055HC0_CODE (CODE_055=?)"},
+      {"select * from omra.ka061grp where code_061=:KODA order by stat_061 desc", "KA061GRP_CODE (CODE_061=?)"},
+      {"select sifra060 from omra.ka060ak0 where code_060=:code_060", "KA060AK0_CODE (CODE_060=?)"},
+      {"select sifra023 from omra.ka023grp where code_023=:code_023", "KA023GRP_CODE (CODE_023=?)"},
+      {"select * from omra.po061grp where sifra061=:sifra061 and sifra060=:sifra060",
+       "PO061GRP_GRP (SIFRA061=? AND SIFRA060=?)"},
+      {"select po.* from omra.po061spg po where sifra061=:sifra061 and sifra031=:sifra031",
+       "PO061SPG_GRP (SIFRA061=? AND SIFRA031=?)"},
+      {"select po.* from omra.po065hc0 po where sifra061=:sifra061 and sifra055=:sifra055",
+       "PO065HC0_GRP (SIFRA061=? AND SIFRA055=?)"},
+      {"select ka.* from omra.ka055lab ka where ka.sifra055=:sifra055", "KA055LAB_HC (SIFRA055=?)"},
+      {"update omra.ka055lab set izvid055=:izvid055 where sifra055=:sifra055", "KA055LAB_HC (SIFRA055=?)"},
+      {"select * from omra.po055shc where sifna055=:sifna055", "PO055SHC_NA (SIFNA055=?)"},
+      {"select * from omra.ka900rep where desc_900=:desc_900 and stat_900='1'", "KA900REP_DESC (DESC_900=?)"},
+      {"select * from omra.ka901rat where sifra900=:sifra900 and ordin901=:ordin901 and stat_901='1'",
+       "KA901RAT_REP (SIFRA900=? AND ORDIN901=?)"},
+      {"select * from omra.ka902rpr where sifra900=:sifra900 and desc_902=:desc_902 and stat_902='1'",
+       "KA902RPR_REP (SIFRA900=? AND DESC_902=?)"},
+  };
+  for (const Case& c : cases) {
+    const std::string plan = embedded::queryPlan(*s, c.sql);
+    EXPECT_NE(plan.find(std::string("INDEX index:OMRA.") + c.search), std::string::npos) << c.sql << "\n" << plan;
+    EXPECT_EQ(plan.find("SCAN"), std::string::npos) << c.sql << "\n" << plan;
+  }
+}
+
 class ExpressionKey : public ::testing::Test {
  protected:
   void SetUp() override {
