@@ -28,13 +28,27 @@ struct Variable {
 // Keyed by the upper-case name (bind names are matched without regard to case).
 using Variables = std::map<std::string, Variable>;
 
+struct ResultSet;
+
+// The rows of an opened query not fetched yet. A long result is handed out in batches so that it never sits
+// in memory at once; dropping the cursor ends the query.
+class RowCursor {
+ public:
+  virtual ~RowCursor() = default;
+  // Replaces the rows (and rowids) of the result set with the next batch and returns true; returns false,
+  // leaving them as they are, when no row is left.
+  virtual bool fetchNext(ResultSet& out) = 0;
+};
+
 // The rows of an opened query, as tasks see them: dates already as task text, numbers as numbers.
 struct ResultSet {
   std::vector<std::string> names;           // upper case, hidden columns left out
-  std::vector<std::vector<Value>> rows;
+  std::vector<std::vector<Value>> rows;     // the batch fetched last (every row when there is no cursor)
   std::string rowidTable;                   // physical table whose rows deleteRow removes; empty: none
   std::vector<std::int64_t> rowids;         // one per row when rowidTable is set
+  std::shared_ptr<RowCursor> cursor;        // the rows after `rows`; null when there are none
   void clear() {
+    cursor.reset();
     names.clear();
     rows.clear();
     rowidTable.clear();
@@ -48,9 +62,11 @@ class PreparedStatement {
  public:
   virtual ~PreparedStatement() = default;
   virtual bool returnsRows() const = 0;
-  // Runs a query and fetches all its rows (a consistent snapshot, like Oracle's read consistency); any
-  // other statement is executed and leaves `out` empty.
-  virtual void open(Variables& vars, ResultSet& out) = 0;
+  // Runs a query and fetches its first `batchRows` rows (all of them when 0), the rest through out.cursor.
+  // The rows are one consistent snapshot, like Oracle's read consistency: before the session runs another
+  // statement, ends its transaction or disconnects, the backend fetches what a pending cursor has left.
+  // Any other statement is executed and leaves `out` empty.
+  virtual void open(Variables& vars, ResultSet& out, int batchRows) = 0;
   // Runs the statement; out variables of blocks and RETURNING ... INTO are written into `vars`. Returns
   // the rows a DML statement affected (1 for a block).
   virtual std::int64_t execute(Variables& vars) = 0;

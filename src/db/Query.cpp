@@ -152,7 +152,7 @@ void Query::open() {
   const std::string& text = joinedText();
   auto stmt = preparedFor(session_, impl_->prepared, impl_->preparedText, impl_->preparedGeneration, text);
   impl_->result.clear();
-  stmt->open(impl_->vars, impl_->result);
+  stmt->open(impl_->vars, impl_->result, impl_->fetchRows);
   impl_->row = 0;
   impl_->active = true;
   impl_->lastIndex = -1;
@@ -166,6 +166,24 @@ void Query::next() {
   if (!impl_->active) fail("the query is not open");
   if (impl_->row >= impl_->result.rows.size()) fail("fetch past the end of the result");
   ++impl_->row;
+  fetchIfDone();
+}
+
+// Past the last row of the batch in hand: the next batch, when the query has one.
+void Query::fetchIfDone() {
+  Impl& im = *impl_;
+  if (im.row < im.result.rows.size() || !im.result.cursor) return;
+  try {
+    if (im.result.cursor->fetchNext(im.result)) {
+      im.row = 0;
+      im.rowsProcessed += static_cast<std::int64_t>(im.result.rows.size());
+    } else {
+      im.result.cursor.reset();
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
 }
 
 void Query::close() {
@@ -242,6 +260,7 @@ void Query::deleteCurrent() {
   // The data set moves to the following row.
   im.result.rows.erase(im.result.rows.begin() + static_cast<std::ptrdiff_t>(im.row));
   im.result.rowids.erase(im.result.rowids.begin() + static_cast<std::ptrdiff_t>(im.row));
+  fetchIfDone();
 }
 
 std::int64_t Query::execute() {

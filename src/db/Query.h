@@ -47,7 +47,9 @@ class Query {
   std::string getVariableAsString(const std::string& name) const;
 
   // Record-returning statements.
-  void setFetchRows(int rows);  // rows per round trip (the original fetches 1000); a hint
+  // Rows per batch (default 1000): an open query holds one batch in memory and fetches the next as next()
+  // moves past it; the rows stay one snapshot (see db::Backend). next() may therefore fail as a fetch does.
+  void setFetchRows(int rows);
   void open();
   bool active() const;
   bool eof() const;
@@ -73,6 +75,7 @@ class Query {
 
  private:
   const std::string& joinedText() const;  // sqlText(), kept until the lines change
+  void fetchIfDone();
 
   struct Impl;
   Session& session_;

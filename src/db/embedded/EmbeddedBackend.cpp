@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "base/Text.h"
 #include "db/Conversions.h"
@@ -215,12 +216,15 @@ class EmbeddedStatement : public PreparedStatement {
 
   bool returnsRows() const override { return std::holds_alternative<sql::Query>(t_.body); }
 
-  void open(Variables& vars, ResultSet& out) override {
+  void open(Variables& vars, ResultSet& out, int batchRows) override {
     auto* q = std::get_if<sql::Query>(&t_.body);
     if (!q) {
       execute(vars);
       return;
     }
+    // A query still being read (this text's or another's) gets the rest of its rows first: this statement
+    // then reads the latest committed state, not the snapshot that query holds.
+    b_.settleCursors();
     b_.statementStart();
     if (writes_) beginAuthorized();
     else authorized();
@@ -228,37 +232,22 @@ class EmbeddedStatement : public PreparedStatement {
     bindAll(c, vars);
     sqlite3_stmt* s = c.stmt.get();
     if (!shape_) shape_ = describe(s, *q);
-    const Shape& shape = *shape_;
-    out.names = shape.names;
-    const std::vector<int>& visible = shape.visible;
-    const int rowidCol = shape.rowidCol;
-    if (rowidCol >= 0) out.rowidTable = q->rowidTable;
+    out.names = shape_->names;
+    if (shape_->rowidCol >= 0) out.rowidTable = q->rowidTable;
+    // A query that writes keeps nothing pending: its transaction may end before the rows are read.
+    const size_t limit = batchRows > 0 && !writes_ ? static_cast<size_t>(batchRows) : 0;
+    bool more = false;
     try {
-      while (c.stmt.step()) {
-        std::vector<Value> row;
-        row.reserve(visible.size());
-        for (int i : visible) {
-          // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text,
-          // read straight from the column's text.
-          if (shape.mayBeDate[static_cast<size_t>(i)] && sqlite3_column_type(s, i) == SQLITE_TEXT) {
-            const unsigned char* t = sqlite3_column_text(s, i);
-            const int n = sqlite3_column_bytes(s, i);
-            if (t && n > 0)
-              if (auto d = parseStorageDate(std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(n)))) {
-                row.emplace_back(taskDateText(*d));
-                continue;
-              }
-          }
-          row.push_back(columnValue(s, i));
-        }
-        out.rows.push_back(std::move(row));
-        if (rowidCol >= 0) out.rowids.push_back(sqlite3_column_int64(s, rowidCol));
-      }
-    } catch (const Error& e) {
+      more = fetch(out, limit);
+    } catch (...) {
       out.clear();
-      b_.rethrow(e, false);
+      throw;
     }
-    sqlite3_reset(s);
+    if (more) {
+      auto cursor = std::make_shared<Cursor>(*this, out, limit);
+      b_.registerCursor(cursor);
+      out.cursor = cursor;
+    }
     if (!b_.inTransaction()) {
       // Outside a transaction another connection may have revoked a privilege before this read began.
       try {
@@ -272,6 +261,7 @@ class EmbeddedStatement : public PreparedStatement {
   }
 
   std::int64_t execute(Variables& vars) override {
+    b_.settleCursors();
     b_.statementStart();
     if (auto* d = std::get_if<sql::Ddl>(&t_.body)) {
       b_.runDdl(*d);
@@ -279,7 +269,7 @@ class EmbeddedStatement : public PreparedStatement {
     }
     if (std::holds_alternative<sql::Query>(t_.body)) {
       ResultSet rs;
-      open(vars, rs);
+      open(vars, rs, 0);
       return static_cast<std::int64_t>(rs.rows.size());
     }
     beginAuthorized();
@@ -391,6 +381,107 @@ class EmbeddedStatement : public PreparedStatement {
     }
   }
 
+  // Appends rows of the running query to `out`, at most `limit` (0: all). Returns true when it stopped at
+  // the limit with the statement still running; otherwise the statement is reset.
+  bool fetch(ResultSet& out, size_t limit) {
+    Compiled& c = main_[0];
+    sqlite3_stmt* s = c.stmt.get();
+    const Shape& shape = *shape_;
+    const std::vector<int>& visible = shape.visible;
+    const int rowidCol = shape.rowidCol;
+    size_t fetched = 0;
+    try {
+      while ((limit == 0 || fetched < limit) && c.stmt.step()) {
+        std::vector<Value> row;
+        row.reserve(visible.size());
+        for (int i : visible) {
+          // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text,
+          // read straight from the column's text.
+          if (shape.mayBeDate[static_cast<size_t>(i)] && sqlite3_column_type(s, i) == SQLITE_TEXT) {
+            const unsigned char* t = sqlite3_column_text(s, i);
+            const int n = sqlite3_column_bytes(s, i);
+            if (t && n > 0)
+              if (auto d = parseStorageDate(std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(n)))) {
+                row.emplace_back(taskDateText(*d));
+                continue;
+              }
+          }
+          row.push_back(columnValue(s, i));
+        }
+        out.rows.push_back(std::move(row));
+        if (rowidCol >= 0) out.rowids.push_back(sqlite3_column_int64(s, rowidCol));
+        ++fetched;
+      }
+    } catch (const Error& e) {
+      sqlite3_reset(s);
+      b_.rethrow(e, false);
+    }
+    if (limit != 0 && fetched == limit) return true;
+    sqlite3_reset(s);
+    return false;
+  }
+
+  // The rest of a query that stopped after its first batch. The statement stays running (and holds its read
+  // snapshot) until the last row is fetched, the cursor is dropped, or the backend asks for everything.
+  class Cursor : public PendingRows {
+   public:
+    Cursor(EmbeddedStatement& st, ResultSet& target, size_t batch) : st_(&st), target_(&target), batch_(batch) {}
+    ~Cursor() override { release(); }
+
+    bool fetchNext(ResultSet& out) override {
+      if (failed_) {
+        const Error e = *failed_;
+        failed_.reset();
+        throw e;
+      }
+      if (!st_) return false;
+      std::vector<std::vector<Value>> rows;
+      std::vector<std::int64_t> rowids;
+      rows.swap(out.rows);
+      rowids.swap(out.rowids);
+      bool more = false;
+      try {
+        more = st_->fetch(out, batch_);
+      } catch (const Error& e) {
+        st_ = nullptr;  // fetch reset the statement
+        // The rows before the failing one are read first; the failure comes after them.
+        if (out.rows.empty()) throw;
+        failed_ = e;
+        return true;
+      }
+      if (!more) st_ = nullptr;
+      if (out.rows.empty()) {  // nothing came: the batch before stays the current one
+        rows.swap(out.rows);
+        rowids.swap(out.rowids);
+        return false;
+      }
+      return true;
+    }
+
+    // Appends every row left to the result set the cursor belongs to and ends the query. A failure is kept
+    // for the query, which meets it after the rows that did come, as it would have met it reading on.
+    void fetchRest() override {
+      if (!st_) return;
+      EmbeddedStatement* st = st_;
+      st_ = nullptr;
+      try {
+        st->fetch(*target_, 0);
+      } catch (const Error& e) {
+        failed_ = e;
+      }
+    }
+
+   private:
+    void release() {
+      if (st_) sqlite3_reset(st_->main_[0].stmt.get());
+      st_ = nullptr;
+    }
+    EmbeddedStatement* st_;  // null once the statement is done with
+    ResultSet* target_;
+    std::optional<Error> failed_;  // what stopped fetchRest()
+    size_t batch_;
+  };
+
   // The result columns of a query, read once from the prepared statement.
   struct Shape {
     std::vector<std::string> names;  // upper case, without the hidden rowid column
@@ -431,7 +522,7 @@ class TransactionStatement : public PreparedStatement {
  public:
   TransactionStatement(EmbeddedBackend& b, sql::TransactionControl c) : b_(b), c_(c) {}
   bool returnsRows() const override { return false; }
-  void open(Variables& vars, ResultSet&) override { execute(vars); }
+  void open(Variables& vars, ResultSet&, int) override { execute(vars); }
   std::int64_t execute(Variables&) override {
     if (c_ == sql::TransactionControl::Commit) b_.commit();
     else b_.rollback();
@@ -506,6 +597,7 @@ void EmbeddedBackend::connect(const std::string& user, const std::string& passwo
 
 void EmbeddedBackend::disconnect() {
   if (!db_) return;
+  settleCursors();
   cache_.clear();
   if (inTransaction_) {
     try {
@@ -522,7 +614,22 @@ void EmbeddedBackend::disconnect() {
   ++lobGeneration_;
 }
 
+void EmbeddedBackend::registerCursor(const std::shared_ptr<PendingRows>& cursor) {
+  std::erase_if(pending_, [](const std::weak_ptr<PendingRows>& p) { return p.expired(); });
+  pending_.push_back(cursor);
+}
+
+void EmbeddedBackend::settleCursors() {
+  if (pending_.empty()) return;
+  std::vector<std::weak_ptr<PendingRows>> pending;
+  pending.swap(pending_);
+  for (const auto& p : pending)
+    if (auto cursor = p.lock()) cursor->fetchRest();
+}
+
 void EmbeddedBackend::beginIfNeeded() {
+  // A write of this session must not show in a query it opened before: those get their rows first.
+  settleCursors();
   if (inTransaction_) return;
   execSql(db_, "BEGIN IMMEDIATE");
   inTransaction_ = true;
@@ -546,6 +653,7 @@ void EmbeddedBackend::noticeCatalogChanges() {
 
 void EmbeddedBackend::endTransaction(const char* sql) {
   if (!db_) ora(3114, "not connected to ORACLE");
+  settleCursors();
   ++lobGeneration_;
   if (!inTransaction_) return;
   try {
@@ -613,6 +721,7 @@ void EmbeddedBackend::deleteRow(const std::string& table, std::int64_t rowid) {
 }
 
 void EmbeddedBackend::runDdl(const sql::Ddl& ddl) {
+  settleCursors();
   if (inTransaction_) commit();
   ++lobGeneration_;
   execSql(db_, "BEGIN IMMEDIATE");
@@ -634,6 +743,7 @@ void EmbeddedBackend::runDdl(const sql::Ddl& ddl) {
 void EmbeddedBackend::writeLob(const std::string& table, const std::string& column, std::int64_t rowid,
                                const std::string& text) {
   // Writing through a locator is not an UPDATE statement in Oracle: no trigger fires.
+  settleCursors();
   ++runtime_.triggerDepth;
   try {
     Stmt& s = internal("UPDATE " + quoteId(table) + " SET " + quoteId(column) + " = ? WHERE rowid = ?");

@@ -9,6 +9,11 @@
 // Translation: each distinct statement text is translated and prepared once (cached, bounded); running
 // it again only rebinds. Statement-level atomicity: one SQLite statement is atomic by itself, and a block
 // runs inside a savepoint that a failure rolls back.
+// Reading: a query that does not write hands out its rows in batches (db::RowCursor); its SQLite statement
+// keeps its read snapshot between batches. Any other statement of the session, a commit or rollback, data
+// definition or a disconnect first fetches the rest of every pending query: each query reads one snapshot,
+// and each statement after it the latest committed state, exactly as when every row was fetched at once. A
+// long export read with nothing else in between is what stays in batches.
 #pragma once
 
 #include <sqlite3.h>
@@ -17,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "db/Backend.h"
 #include "db/embedded/EngineCatalog.h"
@@ -26,6 +32,15 @@ namespace db::embedded {
 
 class EmbeddedStatement;
 class EmbeddedLob;
+
+// A query's rows still to be fetched (a RowCursor of this engine). Its SQLite statement keeps running, so
+// before the session runs anything else the backend has every pending cursor fetch the rest: the query
+// keeps the snapshot it opened on.
+class PendingRows : public RowCursor {
+ public:
+  // Never throws: a failure is kept and thrown by the query's next fetchNext().
+  virtual void fetchRest() = 0;
+};
 
 class EmbeddedBackend : public Backend {
  public:
@@ -52,6 +67,9 @@ class EmbeddedBackend : public Backend {
   Runtime& runtime() { return runtime_; }
   const std::string& user() const { return runtime_.user; }
   void beginIfNeeded();
+  // Cursors pending on this connection (held weakly: dropping one ends its query).
+  void registerCursor(const std::shared_ptr<PendingRows>& cursor);
+  void settleCursors();
   // Called before each statement a task runs.
   void statementStart() { runtime_.triggerDepth = 0; }
   // Turns a failure of SQLite into the Oracle error the task sees; notices a transaction that SQLite
@@ -82,6 +100,7 @@ class EmbeddedBackend : public Backend {
   std::uint64_t generation_ = 1;
   std::uint64_t lobGeneration_ = 1;
   std::unordered_map<std::string, std::shared_ptr<PreparedStatement>> cache_;
+  std::vector<std::weak_ptr<PendingRows>> pending_;
   // Locators hold a weak reference to this; it expires with the backend.
   std::shared_ptr<EmbeddedBackend*> anchor_;
 };
