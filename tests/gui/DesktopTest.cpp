@@ -15,6 +15,10 @@
 #include <fstream>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -128,6 +132,7 @@ class DesktopTest : public QObject {
   void firstSizeFitsTheScreen_data();
   void firstSizeFitsTheScreen();
   void qtTextsInSloveneWhereInstalled();
+  void qtDialogsSpeakSloveneWithTheSystemsTranslations();
   void messageDialogIsAToolWindowOnTop();
   void browseWindowShowsThePreparedFile();
   void browseModelReadsRecordsOnDemand();
@@ -301,6 +306,41 @@ void DesktopTest::qtTextsInSloveneWhereInstalled() {
     QCoreApplication::removeTranslator(t);
     delete t;
   }
+}
+
+// The translations the system has installed (Debian's qt6-translations-l10n, which scripts/setup.sh installs):
+// the file dialog's labels and buttons and a button box's standard buttons in Slovene, nothing said on the way.
+void DesktopTest::qtDialogsSpeakSloveneWithTheSystemsTranslations() {
+  const QString dir = gui::qtTranslationsDir();
+  QVERIFY2(QFileInfo::exists(dir + "/qt_sl.qm") || QFileInfo::exists(dir + "/qtbase_sl.qm"),
+           qPrintable("no Slovene translations of Qt in " + dir + " (scripts/setup.sh installs them)"));
+  qtWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collect);
+  const bool loaded = gui::loadQtTranslations(*QCoreApplication::instance(), "sl", dir);
+  QStringList texts;
+  {
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    texts << box.button(QDialogButtonBox::Ok)->text() << box.button(QDialogButtonBox::Cancel)->text();
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    texts << child<QLabel>(&dialog, "lookInLabel")->text() << child<QLabel>(&dialog, "fileNameLabel")->text();
+    auto* buttons = child<QDialogButtonBox>(&dialog, "buttonBox");
+    texts << buttons->button(QDialogButtonBox::Open)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+  }
+  qInstallMessageHandler(previous);
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  QVERIFY(loaded);
+  QCOMPARE(texts, QStringList({QString::fromUtf8("V redu"), QString::fromUtf8("Prekliči"),
+                               QString::fromUtf8("Išči v:"), QString::fromUtf8("Ime &datoteke:"),
+                               QString::fromUtf8("&Odpri"), QString::fromUtf8("Prekliči")}));
+  QVERIFY2(qtWarnings.isEmpty(), qPrintable(qtWarnings.join('\n')));
+  // Without them again: Qt's English.
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
 }
 
 void DesktopTest::messageDialogIsAToolWindowOnTop() {
