@@ -76,8 +76,7 @@ AnalizeRefreshPage::AnalizeRefreshPage(core::KvtState& kvt, sets::AnalizeHC& a, 
   QCheckBox* checkOnly = newCheck(p.cbAHCTest, QStringLiteral("samo preveri"), this);
   QPushButton* refresh = newButton(
       p.btAHCOsvezi, [&] { host.runTask([&] { sets::btAHCOsveziClick(kvt, a); }); }, this);
-  QPushButton* stop = newButton(
-      p.btAHCPrekini, [&kvt] { sets::btAHCPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btAHCPrekini, [&kvt] { sets::btAHCPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* groups = new QHBoxLayout;

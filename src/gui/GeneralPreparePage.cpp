@@ -57,7 +57,7 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
         });
       },
       this);
-  QPushButton* stop = newButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, host, this);
   // "Pregled DBF" (shown after a prepare): the file just prepared in the browse window.
   QPushButton* browse = newButton(
       p.btDBFPregled,

@@ -66,7 +66,7 @@ GeneralRefreshPage::GeneralRefreshPage(core::KvtState& kvt, general::Splosno& sp
 
   QCheckBox* checkOnly = newCheck(kvt.cbSamoPregled, QStringLiteral("Samo preverjanje"), this);
   QPushButton* refresh = newButton(p.btOsSplosno, [&] { host.runTask([&] { general::btOsSplosnoClick(kvt, sp); }); }, this);
-  QPushButton* stop = newButton(p.btOsvPrekini, [&kvt] { general::btOsvPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btOsvPrekini, [&kvt] { general::btOsvPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* fileRow = new QHBoxLayout;

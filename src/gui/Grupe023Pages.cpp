@@ -78,7 +78,7 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
   QCheckBox* checkOnly = newCheck(p.cb023SamoPreverjanje, QStringLiteral("samo pregled"), this);
   QPushButton* refresh =
       newButton(p.btOsvezi023, [&] { host.runTask([&] { sets::btOsvezi023Click(kvt, grupe); }); }, this);
-  QPushButton* stop = newButton(p.btPrekini023, [&kvt] { sets::btPrekini023Click(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btPrekini023, [&kvt] { sets::btPrekini023Click(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* buttons = new QHBoxLayout;

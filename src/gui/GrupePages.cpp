@@ -76,7 +76,7 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
 
   QPushButton* refresh =
       newButton(p.btOsveziGrupe, [&] { host.runTask([&] { sets::btOsveziGrupeClick(kvt, grupe); }); }, this);
-  QPushButton* stop = newButton(p.btGrupePrekini, [&kvt] { sets::btGrupePrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btGrupePrekini, [&kvt] { sets::btGrupePrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* buttons = new QHBoxLayout;

@@ -82,8 +82,7 @@ ObrRefreshPage::ObrRefreshPage(core::KvtState& kvt, sets::Obr& obr, TaskHost& ho
   QCheckBox* checkOnly = newCheck(kvt.cbOBRsamoPreverjanje, QStringLiteral("samo preveri"), this);
   QPushButton* refresh = newButton(
       p.btOsveziOBR, [&] { host.runTask([&] { sets::btOsveziOBRClick(kvt, obr); }); }, this);
-  QPushButton* stop = newButton(
-      p.btPrekiniObr, [&kvt] { sets::btPrekiniObrClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btPrekiniObr, [&kvt] { sets::btPrekiniObrClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* form = new QFormLayout;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui/Binding.h"
+#include "gui/TaskHost.h"
 
 namespace gui {
 
@@ -41,6 +42,20 @@ QGroupBox* counterGroup(const QString& title, const QStringList& captions,
   int i = 0;
   for (core::TextField* f : fields) form->addRow(captions.value(i++), newCounter(*f, box));
   return box;
+}
+
+QPushButton* newStopButton(core::ButtonField& field, std::function<void()> action, TaskHost& host,
+                           QWidget* parent) {
+  auto* b = new QPushButton(qs(field.caption()), parent);
+  b->setObjectName(qs(field.name()));
+  auto apply = [b, &field, &host] {
+    b->setEnabled(field.enabled() && host.taskRunning());
+    if (b->isHidden() == field.visible() && b->parentWidget()) b->setHidden(!field.visible());
+  };
+  observeField(b, field, apply);
+  host.observeTasks(b, apply);
+  QObject::connect(b, &QPushButton::clicked, [action = std::move(action)] { action(); });
+  return b;
 }
 
 QLabel* hint(const QString& text, QWidget* parent) {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 #include "core/Field.h"
@@ -16,6 +17,8 @@ class QKeyEvent;
 class QPushButton;
 
 namespace gui {
+
+class TaskHost;
 
 // The bold title at the top of a page; it also names the page's task (the page's window title).
 QLabel* pageTitle(const QString& text, QWidget* parent);
@@ -26,6 +29,10 @@ QLineEdit* newCounter(core::TextField& field, QWidget* parent);
 // One table's counters in a titled group: a row per counter, `captions[i]` beside `fields[i]`.
 QGroupBox* counterGroup(const QString& title, const QStringList& captions,
                         std::initializer_list<core::TextField*> fields, QWidget* parent);
+// A page's "Prekini" button: usable only while a task runs (and its field is enabled); pressing it calls
+// `action`, which asks the running task to stop.
+QPushButton* newStopButton(core::ButtonField& field, std::function<void()> action, TaskHost& host,
+                           QWidget* parent);
 // A greyed example or hint beside or under a field.
 QLabel* hint(const QString& text, QWidget* parent);
 

@@ -83,8 +83,7 @@ ParamRefreshPage::ParamRefreshPage(core::KvtState& kvt, sets::Param& par, TaskHo
   QCheckBox* checkOnly = newCheck(p.cbOsveziParametri, QStringLiteral("samo preveri"), this);
   QPushButton* refresh = newButton(
       p.btOsveziParam, [&] { host.runTask([&] { sets::btOsveziParamClick(kvt, par); }); }, this);
-  QPushButton* stop = newButton(
-      p.btParPrekini, [&kvt] { sets::btParPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btParPrekini, [&kvt] { sets::btParPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* groups = new QHBoxLayout;

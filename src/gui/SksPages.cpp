@@ -73,8 +73,7 @@ SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& ho
   QCheckBox* quiet = newCheck(p.cbBrez, QStringLiteral("brez sporočil"), this);
   QPushButton* refresh = newButton(
       p.btOsveziSKS, [&] { host.runTask([&] { sets::btOsveziSKSClick(kvt, sks); }); }, this);
-  QPushButton* stop = newButton(
-      p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* form = new QFormLayout;

@@ -15,7 +15,10 @@
 #include <fstream>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPointer>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +150,7 @@ class DesktopTest : public QObject {
   void windowPlaceTexts();
   void windowPlaceIsKeptInItsOwnSection();
   void escStopsTheRunningTask();
+  void stopButtonsOnlyWhileATaskRuns();
 };
 
 void DesktopTest::refusedSecondLoginClosesTheTaskMenus() {
@@ -864,6 +868,113 @@ void DesktopTest::escStopsTheRunningTask() {
   QVERIFY(pressed);
   const int read = counter->text().toInt();
   QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
+}
+
+namespace {
+
+// Answers every modal window a task opens, as a person who wants the task over: a message box with its escape
+// or default button, the message dialog with "No" (else its first button), the result window with "Izhod",
+// any other dialog is rejected.
+class AnswerEverything : public QObject {
+ public:
+  AnswerEverything() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start();
+  }
+  QStringList seen;
+
+ private:
+  void tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+      last_ = nullptr;
+      return;
+    }
+    if (modal == last_) return;
+    last_ = modal;
+    seen << modal->objectName();
+    QAbstractButton* button = nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+      if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    } else if (modal->objectName() == "MessageForm") {
+      button = modal->findChild<QAbstractButton*>("No");
+      if (!button) button = modal->findChild<QAbstractButton*>();
+    } else if (modal->objectName() == "TfmResult") {
+      button = modal->findChild<QAbstractButton*>("btIzhod");
+    }
+    QPointer<QWidget> target = modal;
+    post([target, button] {
+      if (!target) return;
+      if (button) button->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(target.data())) dialog->reject();
+    });
+  }
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// Every change of a button's enabled state, with whether a task ran at that moment.
+class EnabledChanges : public QObject {
+ public:
+  EnabledChanges(QWidget* button, const gui::MainWindow& window) : button_(button), window_(window) {
+    button->installEventFilter(this);
+  }
+  bool enabledWhileRunning = false, enabledWhileIdle = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && event->type() == QEvent::EnabledChange && button_->isEnabled())
+      (window_.taskRunning() ? enabledWhileRunning : enabledWhileIdle) = true;
+    return false;
+  }
+
+ private:
+  QWidget* button_;
+  const gui::MainWindow& window_;
+};
+
+}  // namespace
+
+// "Prekini" on every page that has one: disabled while nothing runs, usable while the page's task runs (the
+// tasks here end early: no transfer files, every question answered No), disabled again after it.
+void DesktopTest::stopButtonsOnlyWhileATaskRuns() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(120);
+  const struct {
+    const char* menuItem;
+    const char* stop;
+    const char* structure;  // the structure button of the general pages, else nullptr
+  } pages[] = {
+      {"mmPriprSplosno", "btPrekini", "spGetStr"},      {"mmOsvSplosne", "btOsvPrekini", "sbOsvGetStr"},
+      {"mmOsveziSKS", "btSKSPrekini", nullptr},         {"mmOsveziOBR", "btPrekiniObr", nullptr},
+      {"mmOsveziPARAM", "btParPrekini", nullptr},       {"mmAnalizemedpodatkovOsv", "btAHCPrekini", nullptr},
+      {"mmOsveziGrupe", "btGrupePrekini", nullptr},     {"mmGrupe023", "btPrekini023", nullptr},
+  };
+  for (const auto& p : pages) {
+    site.window->menuItem(p.menuItem)->trigger();
+    QWidget* page = site.window->currentPage();
+    const QString where = QString("%1: %2").arg(page->objectName(), p.stop);
+    if (p.structure) {
+      site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
+      QTest::mouseClick(child<QPushButton>(page, p.structure), Qt::LeftButton);
+      QTRY_VERIFY(!site.window->taskRunning());
+    }
+    auto* stop = child<QPushButton>(page, p.stop);
+    QVERIFY2(!stop->isEnabled(), qPrintable(where + " idle"));
+    QVERIFY2(!gui::stopButton(page), qPrintable(where + " idle"));
+    EnabledChanges changes(stop, *site.window);
+    AnswerEverything answers;
+    QPushButton* start = gui::defaultButton(page);
+    QVERIFY2(start, qPrintable(where));
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!site.window->taskRunning(), 30000);
+    QVERIFY2(changes.enabledWhileRunning, qPrintable(where + " running; seen " + answers.seen.join(',')));
+    QVERIFY2(!changes.enabledWhileIdle, qPrintable(where));
+    QVERIFY2(!stop->isEnabled(), qPrintable(where + " after"));
+  }
 }
 
 QTEST_MAIN(DesktopTest)
