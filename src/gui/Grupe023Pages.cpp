@@ -71,7 +71,7 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
     grid->addWidget(newCounter(v.s->novih, this), row, 2);
     grid->addWidget(newCounter(v.s->popr, this), row, 3);
     grid->addWidget(newCounter(v.s->napak, this), row, 4);
-    napredek.emplace_back(&v.s->vseh, v.datoteka);
+    napredek.emplace_back(&v.s->prebranih, v.datoteka);  // every record read, also those skipped
     ++row;
   }
 

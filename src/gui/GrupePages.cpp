@@ -70,7 +70,7 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
     grid->addWidget(newCounter(v.s->novih, this), row, 2);
     grid->addWidget(newCounter(v.s->popr, this), row, 3);
     grid->addWidget(newCounter(v.s->napak, this), row, 4);
-    napredek.emplace_back(&v.s->vseh, v.datoteka);
+    napredek.emplace_back(&v.s->prebranih, v.datoteka);  // every record read, also those skipped
     ++row;
   }
 

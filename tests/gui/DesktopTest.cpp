@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <sstream>
 
 #include <QComboBox>
 #include <QDialog>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include "GuiSite.h"
+#include "tools/TransferTemplates.h"
 #include "base/CodePage.h"
 #include "db/Query.h"
 #include "dbf/XBase1.h"
@@ -124,6 +126,73 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
 
 }  // namespace
 
+namespace {
+
+// Answers every modal window a task opens, as a person who wants the task over: a message box with its escape
+// or default button, the message dialog with "No" (else its first button), the result window with "Izhod",
+// any other dialog is rejected.
+class AnswerEverything : public QObject {
+ public:
+  AnswerEverything() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start();
+  }
+  QStringList seen;
+
+ private:
+  void tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+      last_ = nullptr;
+      return;
+    }
+    if (modal == last_) return;
+    last_ = modal;
+    seen << modal->objectName();
+    QAbstractButton* button = nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+      if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    } else if (modal->objectName() == "MessageForm") {
+      button = modal->findChild<QAbstractButton*>("No");
+      if (!button) button = modal->findChild<QAbstractButton*>();
+    } else if (modal->objectName() == "TfmResult") {
+      button = modal->findChild<QAbstractButton*>("btIzhod");
+    }
+    QPointer<QWidget> target = modal;
+    post([target, button] {
+      if (!target) return;
+      if (button) button->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(target.data())) dialog->reject();
+    });
+  }
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// Every change of a button's enabled state, with whether a task ran at that moment.
+class EnabledChanges : public QObject {
+ public:
+  EnabledChanges(QWidget* button, const gui::MainWindow& window) : button_(button), window_(window) {
+    button->installEventFilter(this);
+  }
+  bool enabledWhileRunning = false, enabledWhileIdle = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && event->type() == QEvent::EnabledChange && button_->isEnabled())
+      (window_.taskRunning() ? enabledWhileRunning : enabledWhileIdle) = true;
+    return false;
+  }
+
+ private:
+  QWidget* button_;
+  const gui::MainWindow& window_;
+};
+
+}  // namespace
+
 class DesktopTest : public QObject {
   Q_OBJECT
 
@@ -146,6 +215,9 @@ class DesktopTest : public QObject {
   void everyLongRefreshPageShowsItsProgress();
   void timeLeftFromThePaceSoFar_data();
   void timeLeftFromThePaceSoFar();
+  void timeLeftOverEveryLoopOfTheTask();
+  void groupsBarEndsFullWithARecordWithoutCode_data();
+  void groupsBarEndsFullWithARecordWithoutCode();
   void windowPlaceTexts_data();
   void windowPlaceTexts();
   void windowPlaceIsKeptInItsOwnSection();
@@ -717,21 +789,21 @@ void DesktopTest::everyLongRefreshPageShowsItsProgress() {
         {"ed011Vseh", &k.palete.tabOsvPal.ed011Vseh, &k.taDBF2}}},
       {"mmOsveziGrupe",
        "tabOsveziGrupe",
-       {{"GRUPE", &k.grupe.tabOsveziGrupe.grupe.vseh, &k.taDBF},
-        {"AKTIVNOSTI", &k.grupe.tabOsveziGrupe.akt.vseh, &k.taDBF1},
-        {"PO061GRP", &k.grupe.tabOsveziGrupe.p061.vseh, &k.taDBF2},
-        {"PO061SPG", &k.grupe.tabOsveziGrupe.p061s.vseh, &k.taDBF3},
-        {"PO065HC0", &k.grupe.tabOsveziGrupe.p065.vseh, &k.taDBF4},
-        {"PO055SHC", &k.grupe.tabOsveziGrupe.p055s.vseh, &k.taDBF5},
-        {"HC-ji", &k.grupe.tabOsveziGrupe.hc.vseh, &k.taDBF6},
-        {"KA062NHC", &k.grupe.tabOsveziGrupe.k062.vseh, &k.taDBF7},
-        {"KA055LAB", &k.grupe.tabOsveziGrupe.lab.vseh, &k.taDBF8},
-        {"KA062NHH", &k.grupe.tabOsveziGrupe.nhh.vseh, &k.taDBF9}}},
+       {{"GRUPE", &k.grupe.tabOsveziGrupe.grupe.prebranih, &k.taDBF},
+        {"AKTIVNOSTI", &k.grupe.tabOsveziGrupe.akt.prebranih, &k.taDBF1},
+        {"PO061GRP", &k.grupe.tabOsveziGrupe.p061.prebranih, &k.taDBF2},
+        {"PO061SPG", &k.grupe.tabOsveziGrupe.p061s.prebranih, &k.taDBF3},
+        {"PO065HC0", &k.grupe.tabOsveziGrupe.p065.prebranih, &k.taDBF4},
+        {"PO055SHC", &k.grupe.tabOsveziGrupe.p055s.prebranih, &k.taDBF5},
+        {"HC-ji", &k.grupe.tabOsveziGrupe.hc.prebranih, &k.taDBF6},
+        {"KA062NHC", &k.grupe.tabOsveziGrupe.k062.prebranih, &k.taDBF7},
+        {"KA055LAB", &k.grupe.tabOsveziGrupe.lab.prebranih, &k.taDBF8},
+        {"KA062NHH", &k.grupe.tabOsveziGrupe.nhh.prebranih, &k.taDBF9}}},
       {"mmGrupe023",
        "TabOsvezi023",
-       {{"KA023GRO", &k.grupe023.TabOsvezi023.g023.vseh, &k.taDBF1},
-        {"PO011HC0", &k.grupe023.TabOsvezi023.po011.vseh, &k.taDBF2},
-        {"PO023GRP", &k.grupe023.TabOsvezi023.po023.vseh, &k.taDBF3}}},
+       {{"KA023GRO", &k.grupe023.TabOsvezi023.g023.prebranih, &k.taDBF1},
+        {"PO011HC0", &k.grupe023.TabOsvezi023.po011.prebranih, &k.taDBF2},
+        {"PO023GRP", &k.grupe023.TabOsvezi023.po023.prebranih, &k.taDBF3}}},
   };
   int records = 2;
   for (const auto& p : pages) {
@@ -788,6 +860,120 @@ void DesktopTest::timeLeftFromThePaceSoFar() {
   QFETCH(QString, shown);
   QCOMPARE(gui::TaskProgress::secondsLeft(done, total, elapsedMs), left);
   if (left >= 0) QCOMPARE(gui::TaskProgress::duration(left), shown);
+}
+
+void DesktopTest::groupsBarEndsFullWithARecordWithoutCode_data() {
+  QTest::addColumn<QString>("menuItem");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("codeField");
+  QTest::addColumn<QString>("known");  // the statement that makes the code known to the database
+  QTest::addColumn<QString>("counter");
+  QTest::newRow("GRUPE") << "mmOsveziGrupe" << "xgk61grp.dbf" << "CODE_061"
+                         << "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) "
+                            "VALUES (1, 'GA', 'Ambulanta A', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))"
+                         << "edGrupeVseh";
+  QTest::newRow("GRUPE023") << "mmGrupe023" << "xgk23grp.dbf" << "CODE_023"
+                            << "INSERT INTO omra.ka023grp (sifra023, code_023, desc_023, stat_023, type_023, datumipl) "
+                               "VALUES (1, 'GA', 'Skupina A', '1', 'A', to_date('05.03.2024','DD.MM.YYYY'))"
+                            << "ed023Vseh";
+}
+
+// A group file whose last record has no code: the loop skips it without counting it in "vseh", yet it was
+// read, and the bar ends full.
+void DesktopTest::groupsBarEndsFullWithARecordWithoutCode() {
+  QFETCH(QString, menuItem);
+  QFETCH(QString, file);
+  QFETCH(QString, codeField);
+  QFETCH(QString, known);
+  QFETCH(QString, counter);
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  std::ostringstream out, err;
+  QVERIFY2(velaris::tools::createTransferTemplates(site.prenos, out, err), err.str().c_str());
+  {
+    db::Query q(site.kvt->osOracle);
+    q.sqlAdd(known.toStdString());
+    q.execute();
+    site.kvt->osOracle.commit();
+  }
+  {
+    dbf::TXBase t;
+    t.setFilename(site.prenos + file.toStdString());
+    t.Open();
+    for (const char* code : {"GA", "GA", ""}) {
+      t.AppendBlank();
+      t.PutFieldByName("POPRAVI", "*");
+      t.PutFieldByName(codeField.toStdString(), code);
+      t.Post();
+    }
+    t.Close();
+  }
+  site.window->menuItem(menuItem)->trigger();
+  QWidget* page = site.window->currentPage();
+  auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
+  AnswerEverything answers;
+  QTest::mouseClick(gui::defaultButton(page), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!site.window->taskRunning(), 60000);
+  // Two records with a code counted, as ever; three read.
+  QCOMPARE(page->findChild<QLineEdit*>(counter)->text(), QString("2"));
+  QVERIFY2(progress->text().startsWith("3 od 3"), qPrintable(progress->text() + "; " + answers.seen.join(',')));
+  QCOMPARE(progress->bar()->format(), QString("100 %"));
+  QCOMPARE(progress->bar()->value(), progress->bar()->maximum());
+}
+
+namespace {
+
+// A transfer file of `records` blank records, opened in `table`.
+void openFileOf(dbf::TXBase& table, const std::string& path, int records) {
+  QVERIFY(table.DBFCreate(path, {"POPRAVI=C1,0", "KODA=C10,0"}));
+  table.setFilename(path);
+  table.Open();
+  for (int i = 0; i < records; ++i) {
+    table.AppendBlank();
+    table.Post();
+  }
+}
+
+}  // namespace
+
+// A task that reads two files one after the other (both opened at its start): the time left is the pace over
+// both loops so far against the records of both files, in the first loop and in the second.
+void DesktopTest::timeLeftOverEveryLoopOfTheTask() {
+  testsupport::TempDir dir;
+  dbf::TXBase headers, values;
+  openFileOf(headers, dir.file("GLAVE.DBF"), 100);
+  openFileOf(values, dir.file("VREDNOSTI.DBF"), 300);
+  core::TextField first{"edPrvih"}, second{"edDrugih"};
+  qint64 now = 1000000;
+  QWidget page;
+  gui::TaskProgress progress({{&first, &headers}, {&second, &values}}, &page, [&now] { return now; });
+  const struct {
+    qint64 at;
+    core::TextField* counter;
+    const char* count;
+    QString shown;
+  } steps[] = {
+      // The task clears its counters: a new run.
+      {1000000, &first, "", ""},
+      {1000000, &second, "", ""},
+      // 50 records in 5 s: 0.1 s a record, 350 records to go of both files.
+      {1005000, &first, "50", "50 od 100 · še 0:35"},
+      {1010000, &first, "100", "100 od 100 · še 0:30"},
+      // The second file: 150 of 400 records in 15 s, not 50 of 300.
+      {1015000, &second, "50", "50 od 300 · še 0:25"},
+      {1040000, &second, "300", "300 od 300"},
+      // The next run starts from nothing, with a pace of its own.
+      {2000000, &first, "", ""},
+      {2000000, &second, "", ""},
+      {2002000, &first, "100", "100 od 100 · še 0:06"},
+  };
+  for (const auto& s : steps) {
+    now = s.at;
+    s.counter->setText(s.count);
+    QCOMPARE(progress.text(), s.shown);
+  }
+  headers.Close();
+  values.Close();
 }
 
 void DesktopTest::windowPlaceTexts_data() {
@@ -869,73 +1055,6 @@ void DesktopTest::escStopsTheRunningTask() {
   const int read = counter->text().toInt();
   QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
 }
-
-namespace {
-
-// Answers every modal window a task opens, as a person who wants the task over: a message box with its escape
-// or default button, the message dialog with "No" (else its first button), the result window with "Izhod",
-// any other dialog is rejected.
-class AnswerEverything : public QObject {
- public:
-  AnswerEverything() {
-    timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-    timer_.start();
-  }
-  QStringList seen;
-
- private:
-  void tick() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) {
-      last_ = nullptr;
-      return;
-    }
-    if (modal == last_) return;
-    last_ = modal;
-    seen << modal->objectName();
-    QAbstractButton* button = nullptr;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
-      if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
-    } else if (modal->objectName() == "MessageForm") {
-      button = modal->findChild<QAbstractButton*>("No");
-      if (!button) button = modal->findChild<QAbstractButton*>();
-    } else if (modal->objectName() == "TfmResult") {
-      button = modal->findChild<QAbstractButton*>("btIzhod");
-    }
-    QPointer<QWidget> target = modal;
-    post([target, button] {
-      if (!target) return;
-      if (button) button->click();
-      else if (auto* dialog = qobject_cast<QDialog*>(target.data())) dialog->reject();
-    });
-  }
-  QTimer timer_;
-  QPointer<QWidget> last_;
-};
-
-// Every change of a button's enabled state, with whether a task ran at that moment.
-class EnabledChanges : public QObject {
- public:
-  EnabledChanges(QWidget* button, const gui::MainWindow& window) : button_(button), window_(window) {
-    button->installEventFilter(this);
-  }
-  bool enabledWhileRunning = false, enabledWhileIdle = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == button_ && event->type() == QEvent::EnabledChange && button_->isEnabled())
-      (window_.taskRunning() ? enabledWhileRunning : enabledWhileIdle) = true;
-    return false;
-  }
-
- private:
-  QWidget* button_;
-  const gui::MainWindow& window_;
-};
-
-}  // namespace
 
 // "Prekini" on every page that has one: disabled while nothing runs, usable while the page's task runs (the
 // tasks here end early: no transfer files, every question answered No), disabled again after it.
