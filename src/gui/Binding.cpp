@@ -91,6 +91,7 @@ QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent) {
   m->setObjectName(qs(field.name()));
   m->setReadOnly(true);
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m->setTabChangesFocus(true);
   observeField(m, field, [m, &field] {
     m->setPlainText(joinLines(field.lines()));
     applyState(m, field);
@@ -102,6 +103,8 @@ QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
   auto* m = new QPlainTextEdit(parent);
   m->setObjectName(qs(field.name()));
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The texts are lines of codes and names, never tabs: Tab goes on to the next field.
+  m->setTabChangesFocus(true);
   auto lines = [m] {
     std::vector<std::string> out;
     const QString text = m->toPlainText();

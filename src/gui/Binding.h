@@ -41,7 +41,7 @@ QCheckBox* newCheck(core::CheckField& field, const QString& caption, QWidget* pa
 // A button; without an action it stays disabled with the tooltip "Ni še na voljo".
 QPushButton* newButton(core::ButtonField& field, std::function<void()> action, QWidget* parent,
                        const QString& caption = {});
-// A read-only multi-line text: the memo's lines.
+// A read-only multi-line text: the memo's lines. In memos Tab moves on to the next field.
 QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent);
 // An editable memo: the widget's lines go into the field as they are typed, and a field changed by a task is
 // shown, without moving the cursor while the person types.

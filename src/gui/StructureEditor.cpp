@@ -196,6 +196,7 @@ StructureEditor::StructureEditor(UrejevalnikStrukture& model, general::TfmNastav
   grid_->setObjectName("sgCol");
   grid_->setModel(gridModel_);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setTabKeyNavigation(false);  // the arrows move in the grid, Tab on to the buttons
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

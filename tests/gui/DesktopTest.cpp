@@ -19,7 +19,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QMap>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +36,6 @@
 #include "GuiSite.h"
 #include "tools/TransferTemplates.h"
 #include "base/CodePage.h"
-#include "db/Query.h"
 #include "dbf/XBase1.h"
 #include "gui/DbfTableModel.h"
 #include "gui/DbfWindow.h"
@@ -47,22 +48,6 @@
 using namespace guitest;
 
 namespace {
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no widget %s", name);
-  return w;
-}
-
-// Opens the general refresh page with the departments' structure chosen.
-QWidget* generalRefreshPage(Site& site) {
-  site.window->menuItem("mmOsvSplosne")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
-  QTest::mouseClick(child<QPushButton>(page, "sbOsvGetStr"), Qt::LeftButton);
-  return page;
-}
 
 // A translation file with one message ("QFileDialog", "Open" → "Odpri"), in the format Qt's lrelease writes:
 // the magic number, a hash table (ELF hash of the source text → offset of the message) and the messages.
@@ -111,22 +96,29 @@ std::string qmWithOneMessage() {
 void addDepartments(Site& site) {
   const char* rows[] = {"(3101, 'LAB', 'Laboratorij', '1')", "(3103, 'KIR', 'Kirurška klinika', '1')",
                         "(3104, 'RTG', 'Rentgen', '1')"};
-  for (const char* values : rows) {
-    db::Query q(site.kvt->osOracle);
-    q.sqlAdd(std::string("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values ") + values);
-    q.execute();
-  }
-  site.kvt->osOracle.commit();
+  for (const char* values : rows)
+    site.execute(std::string("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values ") + values);
+}
+
+// Three departments added to the database, then prepared from the general prepare page with the structure file
+// `strFile`, as a person does; the page, once the closing message (into `message`) was acknowledged.
+QWidget* prepareDepartments(Site& site, const std::string& strFile, std::string& message) {
+  addDepartments(site);
+  site.window->menuItem("mmPriprSplosno")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(strFile);
+  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
+  ModalDriver prepared;
+  prepared.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
+  QTest::qWaitFor([&] { return prepared.done(); }, 20000);
+  return page;
 }
 
 QStringList qtWarnings;
 void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type != QtDebugMsg) qtWarnings << text;
 }
-
-}  // namespace
-
-namespace {
 
 // Answers every modal window a task opens, as a person who wants the task over: a message box with its escape
 // or default button, the message dialog with "No" (else its first button), the result window with "Izhod",
@@ -191,7 +183,156 @@ class EnabledChanges : public QObject {
   const gui::MainWindow& window_;
 };
 
+// The widgets Tab visits in `root` (a page or a dialog), in the order of the focus chain: those that take focus
+// by Tab and are shown (enabled or not: a disabled button keeps its place in the order). The line edit of an
+// editable list stands for its list.
+QList<QWidget*> tabStops(QWidget* root) {
+  QList<QWidget*> stops;
+  QWidget* w = root->nextInFocusChain();
+  for (int guard = 0; w != root && guard < 100000; ++guard, w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(root)) continue;
+    QWidget* stop = qobject_cast<QComboBox*>(w->parentWidget()) ? w->parentWidget() : w;
+    if (!stops.contains(stop)) stops << stop;
+  }
+  return stops;
+}
+
+QString describe(QWidget* w, QWidget* root) {
+  const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+  QString name = w->objectName();
+  if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) name += " \"" + b->text() + "\"";
+  return QString("%1 (%2,%3 %4x%5)").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// `a` comes before `b` when read as a person reads the layout: above it, or beside it on the left.
+bool readBefore(QWidget* a, QWidget* b, QWidget* root) {
+  const QRect ra(a->mapTo(root, QPoint(0, 0)), a->size()), rb(b->mapTo(root, QPoint(0, 0)), b->size());
+  if (ra.bottom() < rb.top()) return true;
+  const bool sideBySide = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+  return sideBySide && ra.right() < rb.left();
+}
+
+// "" when Tab goes through `root` in reading order; else the chain and the first pair out of order.
+QString tabOrderFault(QWidget* root) {
+  const QList<QWidget*> stops = tabStops(root);
+  QStringList chain;
+  for (QWidget* w : stops) chain << describe(w, root);
+  if (qEnvironmentVariableIsSet("VELARIS_GUI_TRACE")) qInfo("%s: %s", qPrintable(root->objectName()), qPrintable(chain.join(" → ")));
+  for (int i = 0; i < stops.size(); ++i) {
+    for (int j = i + 1; j < stops.size(); ++j)
+      if (readBefore(stops[j], stops[i], root))
+        return QString("%1: %2 comes before %3 on the screen; Tab goes %4")
+            .arg(root->objectName(), describe(stops[j], root), describe(stops[i], root), chain.join(" → "));
+    // A memo that keeps Tab for itself is a dead end for the keyboard.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(stops[i]); memo && !memo->tabChangesFocus())
+      return QString("%1: Tab stays in %2").arg(root->objectName(), describe(memo, root));
+    if (auto* grid = qobject_cast<QAbstractItemView*>(stops[i]); grid && grid->tabKeyNavigation())
+      return QString("%1: Tab stays in %2").arg(root->objectName(), describe(grid, root));
+  }
+  return {};
+}
+
 }  // namespace
+
+// The geometry of the shown widgets of `root` that a person works with, by name (the class for the unnamed).
+QMap<QString, QRect> shownWidgets(QWidget* root) {
+  QMap<QString, QRect> shown;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                   qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) ||
+                                   qobject_cast<QLabel*>(w) || qobject_cast<QProgressBar*>(w)))
+      continue;
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractScrollArea*>(w->parentWidget())) continue;
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto* l = qobject_cast<QLabel*>(w); l && w->objectName().isEmpty()) name += " \"" + l->text() + "\"";
+    for (int n = 2; shown.contains(name); ++n) name = name.section('#', 0, 0) + "#" + QString::number(n);
+    shown[name] = QRect(w->mapTo(root, QPoint(0, 0)), w->size());
+  }
+  return shown;
+}
+
+// What is wrong with `root` laid out at its least size and at a large one: a widget cut (smaller than it needs
+// or out of its window), a button that changes its size, a memo or a grid that does not take the growth.
+QStringList resizeFaults(QWidget* window, QWidget* root) {
+  QStringList faults;
+  window->resize(1, 1);
+  QCoreApplication::processEvents();
+  const QSize least = window->size();
+  const QRect area = root->rect();
+  QMap<QString, QSize> needed;
+  // What a widget needs, as its layout takes it: its own least size where one is set, else its hint.
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty())
+      needed[w->objectName()] = QSize(w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(),
+                                      w->minimumHeight() > 0 ? w->minimumHeight() : w->minimumSizeHint().height());
+  const QMap<QString, QRect> small = shownWidgets(root);
+  window->resize(least + QSize(700, 500));
+  QCoreApplication::processEvents();
+  const QMap<QString, QRect> large = shownWidgets(root);
+  const QString where = root->objectName() + QString(" at %1x%2: ").arg(least.width()).arg(least.height());
+  for (auto it = small.begin(); it != small.end(); ++it) {
+    const QRect r = it.value();
+    if (!area.contains(r)) faults << where + it.key() + " is cut by the window's edge";
+    const QSize need = needed.value(it.key());
+    if (need.isValid() && (r.width() < need.width() || r.height() < need.height()))
+      faults << where + it.key() + QString(" is %1x%2, needs %3x%4").arg(r.width()).arg(r.height()).arg(need.width()).arg(need.height());
+    QWidget* w = root->findChild<QWidget*>(it.key());
+    const QRect grown = large.value(it.key());
+    if (qobject_cast<QPushButton*>(w) && grown.size() != r.size())
+      faults << where + it.key() + QString(" changes its size with the window (%1x%2 → %3x%4)")
+                            .arg(r.width()).arg(r.height()).arg(grown.width()).arg(grown.height());
+    const bool growable = w && w->minimumHeight() != w->maximumHeight();
+    if ((qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) && growable &&
+        (grown.height() <= r.height() || grown.width() <= r.width()))
+      faults << where + it.key() + " does not grow with the window";
+  }
+  return faults;
+}
+
+// Shows every page of the main window and opens every dialog of the program in turn (the structure editors and
+// the login dialog from their menu items, the browse window on an empty transfer file), and calls `check` on
+// each while it is shown: with the main window and the page, or twice the dialog.
+void forEveryPageAndDialog(Site& site, const std::function<void(QWidget* window, QWidget* root)>& check) {
+  auto* pages = child<QStackedWidget>(site.window.get(), "pcKVT");
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* page = pages->widget(i);
+    site.window->showPage(page->objectName().toStdString());
+    QCoreApplication::processEvents();
+    check(site.window.get(), page);
+  }
+  const struct {
+    const char* menuItem;
+    const char* dialog;
+    const char* exit;
+  } dialogs[] = {{"mmNastavi", "TfmNastavi", "btIzhod"},
+                 {"mmNastMast", "TfmNastMast", "btIzhod"},
+                 {"mmPrijava", "TfmConnectOn", "btExit"}};
+  for (const auto& d : dialogs) {
+    ModalDriver driver;
+    driver.add([&](QWidget* modal) {
+      if (modal->objectName() != d.dialog) return false;
+      check(modal, modal);
+      auto* exit = child<QPushButton>(modal, d.exit);
+      post([exit] { exit->click(); });
+      return true;
+    });
+    site.window->menuItem(d.menuItem)->trigger();
+    if (!QTest::qWaitFor([&] { return driver.done() && !site.window->taskRunning(); }, 20000))
+      QFAIL(qPrintable(QString("%1 did not open and close").arg(d.dialog)));
+  }
+  testsupport::TempDir dir;
+  {
+    dbf::TXBase t;
+    QVERIFY(t.DBFCreate(dir.file("Z.DBF"), {"POPRAVI=C1,0", "NAZIV=C20,0"}));
+  }
+  gui::DbfWindow browse;
+  QVERIFY(browse.open(dir.file("Z.DBF")));
+  browse.show();
+  QCoreApplication::processEvents();
+  check(&browse, &browse);
+  browse.closeFile();
+}
 
 class DesktopTest : public QObject {
   Q_OBJECT
@@ -223,6 +364,8 @@ class DesktopTest : public QObject {
   void windowPlaceIsKeptInItsOwnSection();
   void escStopsTheRunningTask();
   void stopButtonsOnlyWhileATaskRuns();
+  void tabOrderFollowsTheLayout();
+  void pagesResizeWell();
 };
 
 void DesktopTest::refusedSecondLoginClosesTheTaskMenus() {
@@ -265,28 +408,24 @@ void DesktopTest::menusStayUsableWhileATaskRuns() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   auto* refresh = child<QPushButton>(page, "btOsSplosno");
 
   bool reached = false, menusOpen = false, konecEnabled = false, buttonGuarded = false, stillRunning = false;
   QString status, shownPage;
-  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
-    if (reached || text.toInt() < 200) return;
-    reached = true;
-    QTimer::singleShot(0, site.window.get(), [&] {
-      menusOpen = site.window->menuBar()->isEnabled() && site.window->menuItem("mmOsvezevanje")->isEnabled() &&
-                  site.window->menuItem("mmPriprava")->isEnabled();
-      konecEnabled = site.window->menuItem("mmKonec")->isEnabled();
-      buttonGuarded = !refresh->isEnabled();
-      status = site.window->statusBar()->currentMessage();
-      // Another page from the menu: shown, while the refresh goes on.
-      site.window->menuItem("mmOsveziSKS")->trigger();
-      shownPage = site.window->currentPage()->objectName();
-      stillRunning = site.window->taskRunning();
-      // "Konec": the refresh stops, then the window closes.
-      site.window->menuItem("mmKonec")->trigger();
-    });
+  whenCounterReaches(counter, 200, reached, [&] {
+    menusOpen = site.window->menuBar()->isEnabled() && site.window->menuItem("mmOsvezevanje")->isEnabled() &&
+                site.window->menuItem("mmPriprava")->isEnabled();
+    konecEnabled = site.window->menuItem("mmKonec")->isEnabled();
+    buttonGuarded = !refresh->isEnabled();
+    status = site.window->statusBar()->currentMessage();
+    // Another page from the menu: shown, while the refresh goes on.
+    site.window->menuItem("mmOsveziSKS")->trigger();
+    shownPage = site.window->currentPage()->objectName();
+    stillRunning = site.window->taskRunning();
+    // "Konec": the refresh stops, then the window closes.
+    site.window->menuItem("mmKonec")->trigger();
   });
   ModalDriver driver;
   std::string question;
@@ -435,16 +574,8 @@ void DesktopTest::browseWindowShowsThePreparedFile() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(1);  // the empty transfer file the prepare fills
-  addDepartments(site);
-  site.window->menuItem("mmPriprSplosno")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
-  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
-  ModalDriver prepared;
   std::string message;
-  prepared.add(acknowledgeMessage(&message));
-  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QWidget* page = prepareDepartments(site, site.prenos + "KR031ORG.str", message);
   QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
   const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
   QVERIFY(written > 0);
@@ -670,16 +801,8 @@ void DesktopTest::structureEditorWritesWhatAPrepareNeeds() {
   QVERIFY(std::ifstream(site.prenos + "KR031ORG.DBF").good());
 
   // A prepare with the new structure: no "NE MOREM ODPRETI" any more.
-  addDepartments(site);
-  site.window->menuItem("mmPriprSplosno")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(strFile);
-  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
-  ModalDriver prepared;
   std::string message;
-  prepared.add(acknowledgeMessage(&message));
-  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QWidget* page = prepareDepartments(site, strFile, message);
   QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
   const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
   QVERIFY(written > 0);
@@ -726,7 +849,7 @@ void DesktopTest::progressBarFollowsARefreshToTheEnd() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
   QCOMPARE(progress->text(), QString());
   // What the bar says on the way: a part of the whole (the page shows the count every 100 records).
@@ -890,12 +1013,7 @@ void DesktopTest::groupsBarEndsFullWithARecordWithoutCode() {
   QVERIFY(site.showAndLogOn());
   std::ostringstream out, err;
   QVERIFY2(velaris::tools::createTransferTemplates(site.prenos, out, err), err.str().c_str());
-  {
-    db::Query q(site.kvt->osOracle);
-    q.sqlAdd(known.toStdString());
-    q.execute();
-    site.kvt->osOracle.commit();
-  }
+  site.execute(known.toStdString());
   {
     dbf::TXBase t;
     t.setFilename(site.prenos + file.toStdString());
@@ -1039,14 +1157,10 @@ void DesktopTest::escStopsTheRunningTask() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   bool pressed = false;
-  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
-    if (pressed || text.toInt() < 200) return;
-    pressed = true;
-    QTimer::singleShot(0, page, [page] { QTest::keyClick(page, Qt::Key_Escape); });
-  });
+  whenCounterReaches(counter, 200, pressed, [page] { QTest::keyClick(page, Qt::Key_Escape); });
   ModalDriver driver;
   driver.add(clickMessageButton("No"));
   QTest::mouseClick(child<QPushButton>(page, "btOsSplosno"), Qt::LeftButton);
@@ -1094,6 +1208,28 @@ void DesktopTest::stopButtonsOnlyWhileATaskRuns() {
     QVERIFY2(!changes.enabledWhileIdle, qPrintable(where));
     QVERIFY2(!stop->isEnabled(), qPrintable(where + " after"));
   }
+}
+
+// Tab goes through every page and dialog as the eye reads it: top to bottom, left to right, and no memo or grid
+// keeps it.
+void DesktopTest::tabOrderFollowsTheLayout() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QStringList faults;
+  forEveryPageAndDialog(site, [&](QWidget*, QWidget* root) {
+    if (const QString fault = tabOrderFault(root); !fault.isEmpty()) faults << fault;
+  });
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+// Every page and dialog at its least size shows all of its widgets whole, and given more room it gives it to
+// its memos and grids while its buttons keep their size.
+void DesktopTest::pagesResizeWell() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QStringList faults;
+  forEveryPageAndDialog(site, [&](QWidget* window, QWidget* root) { faults << resizeFaults(window, root); });
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 QTEST_MAIN(DesktopTest)
