@@ -32,8 +32,6 @@ QString joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-QString notAvailableText() { return QStringLiteral("Ni še na voljo"); }
-
 void observeField(QObject* owner, core::FieldBase& field, std::function<void()> apply) {
   apply();
   const int handle = field.observe([apply](const core::FieldBase&) { apply(); });
@@ -76,13 +74,8 @@ QPushButton* newButton(core::ButtonField& field, std::function<void()> action, Q
                        const QString& caption) {
   auto* b = new QPushButton(caption.isEmpty() ? qs(field.caption()) : caption, parent);
   b->setObjectName(qs(field.name()));
-  const bool available = static_cast<bool>(action);
-  if (!available) b->setToolTip(notAvailableText());
-  observeField(b, field, [b, &field, available] {
-    applyState(b, field);
-    if (!available) b->setEnabled(false);
-  });
-  if (available) QObject::connect(b, &QPushButton::clicked, [action] { action(); });
+  observeField(b, field, [b, &field] { applyState(b, field); });
+  QObject::connect(b, &QPushButton::clicked, [action = std::move(action)] { action(); });
   return b;
 }
 

@@ -38,7 +38,7 @@ QLineEdit* newEdit(core::TextField& field, QWidget* parent, bool readOnly = fals
 // A password edit: '*' (the platform's mask) for every character.
 QLineEdit* newPasswordEdit(core::TextField& field, QWidget* parent);
 QCheckBox* newCheck(core::CheckField& field, const QString& caption, QWidget* parent);
-// A button; without an action it stays disabled with the tooltip "Ni še na voljo".
+// A button that calls `action` when pressed.
 QPushButton* newButton(core::ButtonField& field, std::function<void()> action, QWidget* parent,
                        const QString& caption = {});
 // A read-only multi-line text: the memo's lines. In memos Tab moves on to the next field.
@@ -53,8 +53,5 @@ QLabel* newLabel(core::TextField& field, QWidget* parent);
 void bindTitle(QGroupBox* box, core::TextField& field);
 // A menu item: enabled, visible and check mark from the field; triggering it runs `action`.
 void bindAction(QAction* action, core::MenuField& field, std::function<void()> run);
-
-// The tooltip of items and buttons whose task is not built yet.
-QString notAvailableText();
 
 }  // namespace gui

@@ -104,22 +104,17 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
                              const char* page) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
-  if (run) {
-    const std::string pageName = page ? page : "";
-    connect(a, &QAction::triggered, this, [this, run, pageName, caption] {
-      // While a task runs, an item of a task only shows its page: its handler would reuse the statements of
-      // the task in work (and a second task could not start anyway).
-      if (busy_) {
-        if (!pageName.empty()) kvt_.showPage(pageName);
-        else statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
-        return;
-      }
-      runNamedTask(caption, run);
-    });
-  } else {
-    a->setEnabled(false);
-    a->setToolTip(notAvailableText());
-  }
+  const std::string pageName = page ? page : "";
+  connect(a, &QAction::triggered, this, [this, run = std::move(run), pageName, caption] {
+    // While a task runs, an item of a task only shows its page: its handler would reuse the statements of
+    // the task in work (and a second task could not start anyway).
+    if (busy_) {
+      if (!pageName.empty()) kvt_.showPage(pageName);
+      else statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
+      return;
+    }
+    runNamedTask(caption, run);
+  });
   return a;
 }
 

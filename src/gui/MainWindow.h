@@ -13,8 +13,7 @@
 //
 // Keys: Enter presses the shown page's default button (also from an edit), Esc its "Prekini" button.
 //
-// Contract: the TfmKVT, the Ui and the page models outlive the window. Menu items whose task is not built yet
-// are disabled with the tooltip "Ni še na voljo".
+// Contract: the TfmKVT, the Ui and the page models outlive the window. Every menu item runs its task.
 #pragma once
 
 #include <map>

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +100,11 @@ void GuiTest::loginOpensTheMenusAndSetsTheCaption() {
   QVERIFY(site.window->isVisible());
   QVERIFY(site.window->menuItem("mmOsvezevanje")->isEnabled());
   QVERIFY(site.window->menuItem("mmPriprava")->isEnabled());
+  // Every task has its item, and every item shown can be chosen.
+  for (QMenu* menu : site.window->menuBar()->findChildren<QMenu*>())
+    for (QAction* item : menu->actions())
+      if (!item->isSeparator() && item->isVisible())
+        QVERIFY2(item->isEnabled(), qPrintable(menu->title() + " → " + item->text()));
   QCOMPARE(site.window->windowTitle(),
            QString::fromStdString("OSVEŽEVANJE TABEL     Ver.9.9 (01.01.2026)        SOURCE"));
   // "Shrani nastavitev" wrote the login, never the password.
