@@ -113,20 +113,24 @@ QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
   return m;
 }
 
+void showItems(QComboBox* c, const core::ListField& field) {
+  QStringList items;
+  for (const std::string& s : field.items()) items << qs(s);
+  QStringList shown;
+  for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+  if (shown != items) {
+    c->clear();
+    c->addItems(items);
+  }
+}
+
 QComboBox* newList(core::ListField& field, QWidget* parent) {
   auto* c = new QComboBox(parent);
   c->setObjectName(qs(field.name()));
   observeField(c, field, [c, &field] {
     // The list is rebuilt from the field; the widget's own signals must not write back half-way.
     const QSignalBlocker block(c);
-    QStringList items;
-    for (const std::string& s : field.items()) items << qs(s);
-    QStringList shown;
-    for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-    if (shown != items) {
-      c->clear();
-      c->addItems(items);
-    }
+    showItems(c, field);
     c->setCurrentIndex(field.itemIndex());
     applyState(c, field);
   });

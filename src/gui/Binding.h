@@ -46,6 +46,9 @@ QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent);
 // An editable memo: the widget's lines go into the field as they are typed, and a field changed by a task is
 // shown, without moving the cursor while the person types.
 QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent);
+// The items of a list field in a drop-down list; the list is rebuilt only when they differ (the caller blocks
+// the list's signals).
+void showItems(QComboBox* list, const core::ListField& field);
 // A drop-down list (choice only) of a list field.
 QComboBox* newList(core::ListField& field, QWidget* parent);
 // A label or a group box whose text is a text field (page titles, the table of a structure).

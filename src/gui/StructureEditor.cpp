@@ -102,14 +102,7 @@ QComboBox* newEditableList(core::ListField& field, QWidget* parent) {
   c->setMinimumContentsLength(24);
   observeField(c, field, [c, &field] {
     const QSignalBlocker block(c);
-    QStringList items;
-    for (const std::string& s : field.items()) items << qs(s);
-    QStringList shown;
-    for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-    if (shown != items) {
-      c->clear();
-      c->addItems(items);
-    }
+    showItems(c, field);
     if (c->currentText() != qs(field.text())) c->setEditText(qs(field.text()));
   });
   return c;
