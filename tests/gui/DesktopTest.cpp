@@ -1211,14 +1211,35 @@ void DesktopTest::stopButtonsOnlyWhileATaskRuns() {
 }
 
 // Tab goes through every page and dialog as the eye reads it: top to bottom, left to right, and no memo or grid
-// keeps it.
+// keeps it. Enter presses the main button of each (the browse window, the idle and the help page have none).
 void DesktopTest::tabOrderFollowsTheLayout() {
+  const QMap<QString, QString> mainButton = {
+      {"tabNastavi", "btNShrani"},         {"tabPrSplosne", "btPrSplosno"},
+      {"tabOsSplosno", "btOsSplosno"},     {"tabPripravaSKS", "btPripravaSKS"},
+      {"tabOsveziSKS", "btOsveziSKS"},     {"tabPrAnaMedHC", "btAHCPriprava"},
+      {"tabOsveziAnaMedHC", "btAHCOsvezi"}, {"tabPrPalete", "btPrPal"},
+      {"tabOsvPal", "btOsvPAL"},           {"tabPripravaObr", "btPripraviObr"},
+      {"tabOsveziOBR", "btOsveziOBR"},     {"tabPripravaParametri", "btPripravaPar"},
+      {"tabOsveziParametri", "btOsveziParam"}, {"tabPrGrupe", "btPrGrupe"},
+      {"tabOsveziGrupe", "btOsveziGrupe"}, {"tabPripr023", "btPripravi023"},
+      {"TabOsvezi023", "btOsvezi023"},     {"TfmNastavi", "btPripravi"},
+      {"TfmNastMast", "btPripravi"},       {"TfmConnectOn", "btConnect"},
+  };
   Site site;
   QVERIFY(site.showAndLogOn());
-  QStringList faults;
+  QStringList faults, seen;
   forEveryPageAndDialog(site, [&](QWidget*, QWidget* root) {
+    seen << root->objectName();
     if (const QString fault = tabOrderFault(root); !fault.isEmpty()) faults << fault;
+    QStringList defaults;
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+      if (b->isDefault() && b->isVisibleTo(root)) defaults << b->objectName();
+    if (defaults != QStringList(mainButton.value(root->objectName())) &&
+        !(defaults.isEmpty() && !mainButton.contains(root->objectName())))
+      faults << root->objectName() + ": Enter presses " + (defaults.isEmpty() ? "nothing" : defaults.join(", "));
   });
+  for (const QString& name : mainButton.keys())
+    if (!seen.contains(name)) faults << name + ": not seen";
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
