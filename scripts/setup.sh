@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev
   python3-dbfread shapelib libshp-dev
-  qt6-base-dev libqt6test6 xvfb xauth fonts-dejavu-core
+  qt6-base-dev libqt6test6 qt6-translations-l10n xvfb xauth fonts-dejavu-core
   man-db groff-base dpkg-dev file
   nlohmann-json3-dev python3-jsonschema bash-completion libedit-dev
 )

@@ -32,8 +32,6 @@ QString joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-QString notAvailableText() { return QStringLiteral("Ni še na voljo"); }
-
 void observeField(QObject* owner, core::FieldBase& field, std::function<void()> apply) {
   apply();
   const int handle = field.observe([apply](const core::FieldBase&) { apply(); });
@@ -76,13 +74,8 @@ QPushButton* newButton(core::ButtonField& field, std::function<void()> action, Q
                        const QString& caption) {
   auto* b = new QPushButton(caption.isEmpty() ? qs(field.caption()) : caption, parent);
   b->setObjectName(qs(field.name()));
-  const bool available = static_cast<bool>(action);
-  if (!available) b->setToolTip(notAvailableText());
-  observeField(b, field, [b, &field, available] {
-    applyState(b, field);
-    if (!available) b->setEnabled(false);
-  });
-  if (available) QObject::connect(b, &QPushButton::clicked, [action] { action(); });
+  observeField(b, field, [b, &field] { applyState(b, field); });
+  QObject::connect(b, &QPushButton::clicked, [action = std::move(action)] { action(); });
   return b;
 }
 
@@ -91,6 +84,7 @@ QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent) {
   m->setObjectName(qs(field.name()));
   m->setReadOnly(true);
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m->setTabChangesFocus(true);
   observeField(m, field, [m, &field] {
     m->setPlainText(joinLines(field.lines()));
     applyState(m, field);
@@ -102,6 +96,8 @@ QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
   auto* m = new QPlainTextEdit(parent);
   m->setObjectName(qs(field.name()));
   m->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The texts are lines of codes and names, never tabs: Tab goes on to the next field.
+  m->setTabChangesFocus(true);
   auto lines = [m] {
     std::vector<std::string> out;
     const QString text = m->toPlainText();
@@ -117,20 +113,24 @@ QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent) {
   return m;
 }
 
+void showItems(QComboBox* c, const core::ListField& field) {
+  QStringList items;
+  for (const std::string& s : field.items()) items << qs(s);
+  QStringList shown;
+  for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+  if (shown != items) {
+    c->clear();
+    c->addItems(items);
+  }
+}
+
 QComboBox* newList(core::ListField& field, QWidget* parent) {
   auto* c = new QComboBox(parent);
   c->setObjectName(qs(field.name()));
   observeField(c, field, [c, &field] {
     // The list is rebuilt from the field; the widget's own signals must not write back half-way.
     const QSignalBlocker block(c);
-    QStringList items;
-    for (const std::string& s : field.items()) items << qs(s);
-    QStringList shown;
-    for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-    if (shown != items) {
-      c->clear();
-      c->addItems(items);
-    }
+    showItems(c, field);
     c->setCurrentIndex(field.itemIndex());
     applyState(c, field);
   });

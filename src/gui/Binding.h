@@ -38,14 +38,17 @@ QLineEdit* newEdit(core::TextField& field, QWidget* parent, bool readOnly = fals
 // A password edit: '*' (the platform's mask) for every character.
 QLineEdit* newPasswordEdit(core::TextField& field, QWidget* parent);
 QCheckBox* newCheck(core::CheckField& field, const QString& caption, QWidget* parent);
-// A button; without an action it stays disabled with the tooltip "Ni še na voljo".
+// A button that calls `action` when pressed.
 QPushButton* newButton(core::ButtonField& field, std::function<void()> action, QWidget* parent,
                        const QString& caption = {});
-// A read-only multi-line text: the memo's lines.
+// A read-only multi-line text: the memo's lines. In memos Tab moves on to the next field.
 QPlainTextEdit* newMemo(core::MemoField& field, QWidget* parent);
 // An editable memo: the widget's lines go into the field as they are typed, and a field changed by a task is
 // shown, without moving the cursor while the person types.
 QPlainTextEdit* newEditableMemo(core::MemoField& field, QWidget* parent);
+// The items of a list field in a drop-down list; the list is rebuilt only when they differ (the caller blocks
+// the list's signals).
+void showItems(QComboBox* list, const core::ListField& field);
 // A drop-down list (choice only) of a list field.
 QComboBox* newList(core::ListField& field, QWidget* parent);
 // A label or a group box whose text is a text field (page titles, the table of a structure).
@@ -53,8 +56,5 @@ QLabel* newLabel(core::TextField& field, QWidget* parent);
 void bindTitle(QGroupBox* box, core::TextField& field);
 // A menu item: enabled, visible and check mark from the field; triggering it runs `action`.
 void bindAction(QAction* action, core::MenuField& field, std::function<void()> run);
-
-// The tooltip of items and buttons whose task is not built yet.
-QString notAvailableText();
 
 }  // namespace gui

@@ -33,6 +33,7 @@ DbfWindow::DbfWindow(QWidget* parent) : QDialog(parent) {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setTabKeyNavigation(false);  // the arrows move in the grid, Tab on to the navigator
   grid_->setWordWrap(false);
   grid_->setAlternatingRowColors(true);
   // Fixed row heights and column widths: the grid never measures the rows of the whole file.

@@ -39,8 +39,8 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
   bindTitle(table, p.gbSplosni);
   QLineEdit* keys = newEdit(p.edKljuc, table, true);
   QLineEdit* autoColumn = newEdit(p.edAutoPolje, table, true);
-  auto* tableForm = new QFormLayout(table);
-  tableForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  QFormLayout* tableForm = newForm();
+  table->setLayout(tableForm);
   tableForm->addRow(QStringLiteral("Ključ:"), keys);
   tableForm->addRow(QStringLiteral("Avtomatsko polje:"), autoColumn);
 
@@ -57,7 +57,7 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
         });
       },
       this);
-  QPushButton* stop = newButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btPrekini, [&kvt] { general::btPrekiniClick(kvt); }, host, this);
   // "Pregled DBF" (shown after a prepare): the file just prepared in the browse window.
   QPushButton* browse = newButton(
       p.btDBFPregled,
@@ -70,37 +70,17 @@ GeneralPreparePage::GeneralPreparePage(core::KvtState& kvt, general::Splosno& sp
   fileRow->addSpacing(12);
   fileRow->addWidget(detail);
 
-  auto* filterBox = new QVBoxLayout;
-  filterBox->setSpacing(2);
-  filterBox->addWidget(filter);
-  filterBox->addWidget(hint(QStringLiteral("WHERE ....    ORDER BY  ...."), this));
-
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  QFormLayout* form = newForm();
   form->addRow(QStringLiteral("Struktura:"), fileRow);
   form->addRow(table);
-  form->addRow(QStringLiteral("Filter:"), filterBox);
+  form->addRow(QStringLiteral("Filter:"), withHint(filter, QStringLiteral("WHERE ....    ORDER BY  ...."), this));
   form->addRow(QStringLiteral("Zapisov:"), counter);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(prepare);
-  buttons->addWidget(stop);
-  buttons->addWidget(browse);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title);
-  layout->addLayout(form);
-  layout->addWidget(new TaskProgress({{&p.edPrStevec, nullptr}}, this));
-  layout->addLayout(buttons);
-  layout->addStretch();
-
-  setTabOrder(file, choose);
+  layOutPage(this, {title, form, new TaskProgress({{&p.edPrStevec, nullptr}}, this)},
+             buttonRow({}, {prepare, stop, browse}));
   setTabOrder(choose, detail);
   setTabOrder(detail, filter);
   setTabOrder(filter, prepare);
-  setTabOrder(prepare, stop);
-  setTabOrder(stop, browse);
 }
 
 }  // namespace gui

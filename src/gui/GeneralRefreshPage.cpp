@@ -55,8 +55,7 @@ GeneralRefreshPage::GeneralRefreshPage(core::KvtState& kvt, general::Splosno& sp
   counters->setColumnStretch(4, 1);
   counters->setColumnMinimumWidth(2, 120);
 
-  auto* tableForm = new QFormLayout;
-  tableForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  QFormLayout* tableForm = newForm();
   tableForm->addRow(QStringLiteral("Ključ:"), keys);
   tableForm->addRow(QStringLiteral("Avtomatsko polje:"), autoColumn);
   auto* tableLayout = new QVBoxLayout(table);
@@ -66,33 +65,20 @@ GeneralRefreshPage::GeneralRefreshPage(core::KvtState& kvt, general::Splosno& sp
 
   QCheckBox* checkOnly = newCheck(kvt.cbSamoPregled, QStringLiteral("Samo preverjanje"), this);
   QPushButton* refresh = newButton(p.btOsSplosno, [&] { host.runTask([&] { general::btOsSplosnoClick(kvt, sp); }); }, this);
-  QPushButton* stop = newButton(p.btOsvPrekini, [&kvt] { general::btOsvPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btOsvPrekini, [&kvt] { general::btOsvPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(file, 1);
   fileRow->addWidget(choose);
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  QFormLayout* form = newForm();
   form->addRow(QStringLiteral("Struktura:"), fileRow);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(checkOnly);
-  buttons->addStretch();
-  buttons->addWidget(refresh);
-  buttons->addWidget(stop);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pageTitle(QStringLiteral("Osveževanje splošnih tabel"), this));
-  layout->addLayout(form);
-  layout->addWidget(table);
-  layout->addWidget(new TaskProgress({{&p.edOsSplStevec, &sp.tabele.taDBF}}, this));
-  layout->addLayout(buttons);
-  layout->addStretch();
-
+  layOutPage(this,
+             {pageTitle(QStringLiteral("Osveževanje splošnih tabel"), this), form, table,
+              new TaskProgress({{&p.edOsSplStevec, &sp.tabele.taDBF}}, this)},
+             buttonRow({checkOnly}, {refresh, stop}));
   setTabOrder(choose, checkOnly);
-  setTabOrder(checkOnly, refresh);
-  setTabOrder(refresh, stop);
 }
 
 }  // namespace gui

@@ -4,17 +4,35 @@
 #pragma once
 
 #include <QWidget>
+#include <utility>
+#include <vector>
+
+class QGridLayout;
 
 namespace core {
 class KvtState;
 }
+namespace dbf {
+class TXBase;
+}
 namespace sets {
 struct Grupe;
+struct StevciGrupe;
 }
 
 namespace gui {
 
 class TaskHost;
+class TaskProgress;
+
+// A row of a groups-style refresh page: the table's name, its counters and the transfer file its loop reads.
+struct VrsticaGrup {
+  const char* oznaka;
+  sets::StevciGrupe* stevci;
+  const dbf::TXBase* datoteka;
+};
+// The counters of `vrstice` in a table on `page`, and the progress of their loops over every record they read.
+std::pair<QGridLayout*, TaskProgress*> stevciGrup(const std::vector<VrsticaGrup>& vrstice, QWidget* page);
 
 class GrupePreparePage : public QWidget {
  public:

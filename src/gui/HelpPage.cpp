@@ -14,6 +14,7 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
   for (const char* title : {"Klicni parametri", "Priprava podatkov", "Osveževanje"}) {
     auto* text = new QPlainTextEdit(tabs);
     text->setReadOnly(true);
+    text->setTabChangesFocus(true);
     tabs->addTab(text, QString::fromUtf8(title));
   }
   auto* layout = new QVBoxLayout(this);

@@ -67,7 +67,11 @@ MainWindow::MainWindow(app::TfmKVT& kvt, QtUi& ui, QWidget* parent)
   }
 }
 
-MainWindow::~MainWindow() { ui_.setWindow(nullptr, {}); }
+MainWindow::~MainWindow() {
+  ui_.setWindow(nullptr, {});
+  // The pages go after the window's members: their end must not reach the observers' list any more.
+  for (const auto& [handle, observer] : taskObservers_) QObject::disconnect(observer.ownerGone);
+}
 
 void MainWindow::buildPages() {
   auto add = [this](QWidget* page) {
@@ -100,22 +104,17 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& name, const QString& ca
                              const char* page) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
-  if (run) {
-    const std::string pageName = page ? page : "";
-    connect(a, &QAction::triggered, this, [this, run, pageName, caption] {
-      // While a task runs, an item of a task only shows its page: its handler would reuse the statements of
-      // the task in work (and a second task could not start anyway).
-      if (busy_) {
-        if (!pageName.empty()) kvt_.showPage(pageName);
-        else statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
-        return;
-      }
-      runNamedTask(caption, run);
-    });
-  } else {
-    a->setEnabled(false);
-    a->setToolTip(notAvailableText());
-  }
+  const std::string pageName = page ? page : "";
+  connect(a, &QAction::triggered, this, [this, run = std::move(run), pageName, caption] {
+    // While a task runs, an item of a task only shows its page: its handler would reuse the statements of
+    // the task in work (and a second task could not start anyway).
+    if (busy_) {
+      if (!pageName.empty()) kvt_.showPage(pageName);
+      else statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
+      return;
+    }
+    runNamedTask(caption, run);
+  });
   return a;
 }
 
@@ -238,18 +237,33 @@ void MainWindow::runNamedTask(const QString& name, const std::function<void()>& 
     statusBar()->showMessage(QStringLiteral("Počakajte, da se konča: ") + runningName_, 4000);
     return;
   }
-  busy_ = true;
   runningName_ = name;
+  setBusy(true);
   statusBar()->showMessage(QStringLiteral("V teku: ") + name);
   try {
     task();
   } catch (const std::exception& e) {
     ui_.showMessage(e.what());
   }
-  busy_ = false;
   runningName_.clear();
+  setBusy(false);
   statusBar()->clearMessage();
   closeIfDone();
+}
+
+void MainWindow::setBusy(bool busy) {
+  busy_ = busy;
+  // A copy: an observer may go (its widget destroyed) while the others are told.
+  const auto observers = taskObservers_;
+  for (const auto& [handle, observer] : observers)
+    if (taskObservers_.count(handle)) observer.changed();
+}
+
+void MainWindow::observeTasks(QObject* owner, std::function<void()> changed) {
+  const int handle = nextTaskObserver_++;
+  changed();
+  taskObservers_[handle] = {std::move(changed), QObject::connect(owner, &QObject::destroyed, this,
+                                                                 [this, handle] { taskObservers_.erase(handle); })};
 }
 
 void MainWindow::browseDbf(const std::string& path) { fmDBF_->browse(path); }

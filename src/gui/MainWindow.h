@@ -13,8 +13,7 @@
 //
 // Keys: Enter presses the shown page's default button (also from an edit), Esc its "Prekini" button.
 //
-// Contract: the TfmKVT, the Ui and the page models outlive the window. Menu items whose task is not built yet
-// are disabled with the tooltip "Ni še na voljo".
+// Contract: the TfmKVT, the Ui and the page models outlive the window. Every menu item runs its task.
 #pragma once
 
 #include <map>
@@ -62,7 +61,8 @@ class MainWindow : public QMainWindow, public TaskHost {
   QWidget* currentPage() const;
   // The menu item of that object name (mmOsveziSKS ...), nullptr when there is none.
   QAction* menuItem(const QString& name) const;
-  bool taskRunning() const { return busy_; }
+  bool taskRunning() const override { return busy_; }
+  void observeTasks(QObject* owner, std::function<void()> changed) override;
   // The name of the running task ("" when none).
   QString runningTask() const { return runningName_; }
 
@@ -83,6 +83,8 @@ class MainWindow : public QMainWindow, public TaskHost {
   void firstActivation();
   void autoStart();
   void closeIfDone();
+  // busy_ set to `busy`, told to the observers of tasks.
+  void setBusy(bool busy);
 
   app::TfmKVT& kvt_;
   QtUi& ui_;
@@ -93,6 +95,12 @@ class MainWindow : public QMainWindow, public TaskHost {
   bool busy_ = false;
   bool closeAfterTask_ = false;
   QString runningName_;
+  struct TaskObserver {
+    std::function<void()> changed;
+    QMetaObject::Connection ownerGone;
+  };
+  std::map<int, TaskObserver> taskObservers_;
+  int nextTaskObserver_ = 0;
   DbfWindow* fmDBF_ = nullptr;
 };
 

@@ -14,7 +14,8 @@ namespace gui {
 QString qtTranslationsDir();
 
 // Installs Qt's translations for `language` ("sl") from `dir` into the application: qtbase_<language>.qm
-// (or the umbrella qt_<language>.qm). True when a file was loaded. The translators belong to `app`.
+// (or the umbrella qt_<language>.qm, which is all Debian has for Slovene). True when a file was loaded. The
+// translators belong to `app`. The standard buttons' texts are found also in a catalogue older than this Qt.
 bool loadQtTranslations(QCoreApplication& app, const QString& language, const QString& dir);
 
 }  // namespace gui

@@ -2,12 +2,9 @@
 #include "gui/SksPages.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/KvtState.h"
 #include "gui/Binding.h"
@@ -36,27 +33,13 @@ SksPreparePage::SksPreparePage(core::KvtState& kvt, sets::Sks& sks, TaskHost& ho
       p.btPripravaSKS, [&] { host.runTask([&] { sets::btPripravaSKSClick(kvt, sks); }); }, this);
   prepare->setDefault(true);
 
-  auto* filterBox = new QVBoxLayout;
-  filterBox->setSpacing(2);
-  filterBox->addWidget(filter);
-  filterBox->addWidget(hint(QStringLiteral("primer:    Z%,P1%,G34"), this));
-
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->addRow(QStringLiteral("Filter:"), filterBox);
+  QFormLayout* form = newForm();
+  form->addRow(QStringLiteral("Filter:"), withHint(filter, QStringLiteral("primer:    Z%,P1%,G34"), this));
   form->addRow(QStringLiteral("Glav šifrantov: "), newCounter(p.edGlav, this));
   form->addRow(QStringLiteral("Vrednosti:"), newCounter(p.edVred, this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(prepare);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pageTitle(QStringLiteral("Priprava sistemskih skupnih šifrantov "), this));
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-  layout->addStretch();
-  setTabOrder(filter, prepare);
+  layOutPage(this, {pageTitle(QStringLiteral("Priprava sistemskih skupnih šifrantov "), this), form},
+             buttonRow({}, {prepare}));
 }
 
 SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& host, QWidget* parent)
@@ -64,46 +47,24 @@ SksRefreshPage::SksRefreshPage(core::KvtState& kvt, sets::Sks& sks, TaskHost& ho
   setObjectName(sets::kTabOsveziSKS);
   sets::StranOsveziSKS& p = sks.tabOsveziSKS;
 
-  QLineEdit* path = newEdit(kvt.edPotSKS, this, true);
-  QGroupBox* headers = counterGroup(QStringLiteral("Glave šifrantov"), kStevci,
-                                    {&p.edStGlSKS, &p.edInsGlSKS, &p.edUpdGlSKS, &p.edErrGlSKS}, this);
-  QGroupBox* values = counterGroup(QStringLiteral("Vrednosti"), kStevci,
-                                   {&p.edStVrSKS, &p.edInsVrSKS, &p.edUpdVrSKS, &p.edErrVrSKS}, this);
+  QFormLayout* form = newForm();
+  form->addRow(QStringLiteral("Pot:"), newEdit(kvt.edPotSKS, this, true));
+  QHBoxLayout* groups =
+      leftRow({counterGroup(QStringLiteral("Glave šifrantov"), kStevci,
+                            {&p.edStGlSKS, &p.edInsGlSKS, &p.edUpdGlSKS, &p.edErrGlSKS}, this),
+               counterGroup(QStringLiteral("Vrednosti"), kStevci,
+                            {&p.edStVrSKS, &p.edInsVrSKS, &p.edUpdVrSKS, &p.edErrVrSKS}, this)});
   QCheckBox* checkOnly = newCheck(kvt.cbSKSsamoPreverjanje, QStringLiteral("samo pregled"), this);
   QCheckBox* quiet = newCheck(p.cbBrez, QStringLiteral("brez sporočil"), this);
   QPushButton* refresh = newButton(
       p.btOsveziSKS, [&] { host.runTask([&] { sets::btOsveziSKSClick(kvt, sks); }); }, this);
-  QPushButton* stop = newButton(
-      p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, this);
+  QPushButton* stop = newStopButton(p.btSKSPrekini, [&kvt] { sets::btSKSPrekiniClick(kvt); }, host, this);
   refresh->setDefault(true);
 
-  auto* form = new QFormLayout;
-  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->addRow(QStringLiteral("Pot:"), path);
-
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(headers);
-  groups->addWidget(values);
-  groups->addStretch();
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(checkOnly);
-  buttons->addWidget(quiet);
-  buttons->addStretch();
-  buttons->addWidget(refresh);
-  buttons->addWidget(stop);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pageTitle(QStringLiteral("Osveževanje skupnih šifrantov :"), this));
-  layout->addLayout(form);
-  layout->addLayout(groups);
-  layout->addWidget(new TaskProgress({{&p.edStGlSKS, &kvt.taDBF}, {&p.edStVrSKS, &kvt.taDBF2}}, this));
-  layout->addLayout(buttons);
-  layout->addStretch();
-
-  setTabOrder(checkOnly, quiet);
-  setTabOrder(quiet, refresh);
-  setTabOrder(refresh, stop);
+  layOutPage(this,
+             {pageTitle(QStringLiteral("Osveževanje skupnih šifrantov :"), this), form, groups,
+              new TaskProgress({{&p.edStGlSKS, &kvt.taDBF}, {&p.edStVrSKS, &kvt.taDBF2}}, this)},
+             buttonRow({checkOnly, quiet}, {refresh, stop}));
 }
 
 }  // namespace gui

@@ -102,14 +102,7 @@ QComboBox* newEditableList(core::ListField& field, QWidget* parent) {
   c->setMinimumContentsLength(24);
   observeField(c, field, [c, &field] {
     const QSignalBlocker block(c);
-    QStringList items;
-    for (const std::string& s : field.items()) items << qs(s);
-    QStringList shown;
-    for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-    if (shown != items) {
-      c->clear();
-      c->addItems(items);
-    }
+    showItems(c, field);
     if (c->currentText() != qs(field.text())) c->setEditText(qs(field.text()));
   });
   return c;
@@ -196,6 +189,7 @@ StructureEditor::StructureEditor(UrejevalnikStrukture& model, general::TfmNastav
   grid_->setObjectName("sgCol");
   grid_->setModel(gridModel_);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setTabKeyNavigation(false);  // the arrows move in the grid, Tab on to the buttons
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

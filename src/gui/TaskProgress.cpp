@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,8 +14,17 @@
 
 namespace gui {
 
-TaskProgress::TaskProgress(std::vector<Source> sources, QWidget* parent)
-    : QWidget(parent), sources_(std::move(sources)), last_(sources_.size(), 0), totals_(sources_.size(), 0) {
+TaskProgress::TaskProgress(std::vector<Source> sources, QWidget* parent, Clock clock)
+    : QWidget(parent),
+      sources_(std::move(sources)),
+      last_(sources_.size(), 0),
+      totals_(sources_.size(), 0),
+      clock_(std::move(clock)) {
+  if (!clock_) {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    clock_ = [timer] { return timer->elapsed(); };
+  }
   setObjectName("pbNapredek");
   bar_ = new QProgressBar(this);
   bar_->setObjectName("pbZapisi");
@@ -47,14 +57,23 @@ qint64 TaskProgress::secondsLeft(long long done, long long total, qint64 elapsed
   return static_cast<qint64>(perRecord * static_cast<double>(total - done) / 1000.0 + 0.5);
 }
 
+long long TaskProgress::total(std::size_t source) {
+  const dbf::TXBase* table = sources_[source].second;
+  // A short run shows its count only at the end, after the file was closed: the table object still holds
+  // the header of the file this run read.
+  if (table && (table->Active() || (totals_[source] == 0 && last_[source] > 0)))
+    totals_[source] = static_cast<long long>(table->RecordCount());
+  return totals_[source];
+}
+
 void TaskProgress::moved(std::size_t source) {
   const std::string& text = sources_[source].first->text();
   const long long done = text.empty() ? 0 : std::atoll(text.c_str());
-  // A counter that was emptied or went back starts a new run.
-  if (done == 0 || done < last_[source] || !clock_.isValid()) {
-    clock_.start();
-    runStart_ = 0;
-    totals_[source] = 0;
+  // A counter that was emptied or went back starts a new run: what the loops counted before is history.
+  if (done == 0 || done < last_[source] || runStarted_ < 0) {
+    runStarted_ = clock_();
+    std::fill(totals_.begin(), totals_.end(), 0);
+    std::fill(last_.begin(), last_.end(), 0);
   }
   last_[source] = done;
   if (done == 0) {
@@ -64,12 +83,7 @@ void TaskProgress::moved(std::size_t source) {
     bar_->setValue(0);
     return;
   }
-  const dbf::TXBase* table = sources_[source].second;
-  // The total of this run: the file's count while it is open, kept when the task closes the file before it
-  // shows its last count. A short run shows its count only at the end, after the file was closed: the table
-  // object still holds the header of the file this run read.
-  if (table && (table->Active() || totals_[source] == 0)) totals_[source] = static_cast<long long>(table->RecordCount());
-  const long long total = totals_[source];
+  const long long total = this->total(source);
   if (total <= 0) {
     // No total: the bar shows that something goes on, the text how much.
     label_->setText(QStringLiteral("%1 zapisov").arg(done));
@@ -77,7 +91,15 @@ void TaskProgress::moved(std::size_t source) {
     bar_->setRange(0, 0);
     return;
   }
-  const qint64 left = secondsLeft(done - runStart_, total - runStart_, clock_.elapsed());
+  // The pace over every loop of the task so far, against the records of all its loops.
+  long long doneAll = 0, totalAll = 0;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    const long long t = i == source ? total : this->total(i);
+    if (t <= 0) continue;
+    doneAll += std::min(last_[i], t);
+    totalAll += t;
+  }
+  const qint64 left = secondsLeft(doneAll, totalAll, clock_() - runStarted_);
   QString shown = QStringLiteral("%1 od %2").arg(done).arg(total);
   if (left >= 0) shown += QStringLiteral(" · še ") + duration(left);
   label_->setText(shown);

@@ -471,11 +471,12 @@ class Osvezevanje {
     std::unique_ptr<IzklopTrigerja> triger;
     if (!k.triger.empty()) triger = std::make_unique<IzklopTrigerja>(kvt_, k.triger, &memo_);
     StevciGrupe& st = *k.stevci;
-    long long vseh = 0, novih = 0, popr = 0;
+    long long vseh = 0, novih = 0, popr = 0, prebranih = 0;
     long long& napak = napake_[k.stevci];
     dbf::TXBase& ta = *k.ta;
     ta.GotoBOF();
     while (tece() && !ta.Eof()) {
+      st.prebranih.setText(std::to_string(++prebranih));
       if (k.praznaKodaPreskoci && besediloPolja(ta, k.kodaPolje).empty()) {
         ta.GotoNext();
         continue;

@@ -42,13 +42,16 @@ struct StranPrGrupe {
   StranPrGrupe() { btPrGrupeShrani.setVisible(false); }
 };
 
-// The four counters of one table on the refresh page.
+// The four counters of one table on the refresh page, and the records its loop has read: every record of the
+// file, also those a loop skips without counting them in `vseh` (the progress of the loop, shown nowhere else).
 struct StevciGrupe {
   core::TextField vseh, novih, popr, napak;
+  core::TextField prebranih;
   explicit StevciGrupe(const std::string& ime)
-      : vseh("ed" + ime + "Vseh"), novih("ed" + ime + "Novih"), popr("ed" + ime + "Popr"), napak("ed" + ime + "Nap") {}
+      : vseh("ed" + ime + "Vseh"), novih("ed" + ime + "Novih"), popr("ed" + ime + "Popr"), napak("ed" + ime + "Nap"),
+        prebranih("ed" + ime + "Prebranih") {}
   void pocisti() {
-    for (core::TextField* f : {&vseh, &novih, &popr, &napak}) f->setText("");
+    for (core::TextField* f : {&vseh, &novih, &popr, &napak, &prebranih}) f->setText("");
   }
 };
 

@@ -130,6 +130,7 @@ class Osvezevanje023 {
   Osvezevanje023(KvtState& kvt, StranOsvezi023& s, core::MemoField& memo)
       : kvt_(kvt),
         memo_(memo),
+        strani_(s),
         grupe_(s.g023.vseh, s.g023.novih, s.g023.popr, s.g023.napak),
         testi_(s.po011.vseh, s.po011.novih, s.po011.popr, s.po011.napak),
         storitve_(s.po023.vseh, s.po023.novih, s.po023.popr, s.po023.napak),
@@ -154,7 +155,7 @@ class Osvezevanje023 {
                     "  DATUMIPL=sysdate, USER_IPL=omra.pckLogParam.getUser ", " WHERE SIFRA023=:SIFRA023"},
                    besedila({"DESC_023", "TYPE_023", "STAT_023"}) +
                        std::vector<SpremenljivkaStavka>{{"SIFRA023", VarType::Integer}});
-    zanka(kvt_.taDBF1, grupe_, "GRUPE023", [&](dbf::TXBase& ta) {
+    zanka(kvt_.taDBF1, grupe_, strani_.g023.prebranih, "GRUPE023", [&](dbf::TXBase& ta) {
       const std::string koda = besediloPolja(ta, "CODE_023");
       // A record without a code names no group: skipped and not counted.
       if (koda.empty()) return false;
@@ -189,7 +190,7 @@ class Osvezevanje023 {
                     "  ORDIN011=:ORDIN011, CARD_011=:CARD_011,INF__011=:INF__011,STAT_011=:STAT_011,",
                     "  DATUMIPL=sysdate, USER_IPL=omra.pckLogParam.getUser", " WHERE IDPO_011=:IDPO_011"},
                    vrednosti + std::vector<SpremenljivkaStavka>{{"IDPO_011", VarType::Integer}});
-    zanka(kvt_.taDBF2, testi_, "PO011HC0", [&](dbf::TXBase& ta) {
+    zanka(kvt_.taDBF2, testi_, strani_.po011.prebranih, "PO011HC0", [&](dbf::TXBase& ta) {
       povezava(ta, testi_, "PO011HC0", {"CODE_055", "code_055", "sifra055", "SIFRA055", "NAPAKA : NE OBSTAJA HC "}, "IDPO_011",
                [&ta](db::Query& q) {
                  q.setVariable("ORDIN011", celoPolje("ORDIN011", besediloPolja(ta, "ORDIN011")));
@@ -221,7 +222,7 @@ class Osvezevanje023 {
                    {"update omra.po023grp set ", "  STAT_023=:STAT_023, DATUMIPL=sysdate, USER_IPL=omra.pckLogParam.getUser",
                     " WHERE IDPO_023=:IDPO_023"},
                    {{"STAT_023", VarType::String}, {"IDPO_023", VarType::Integer}});
-    zanka(kvt_.taDBF3, storitve_, "PO023GRP", [&](dbf::TXBase& ta) {
+    zanka(kvt_.taDBF3, storitve_, strani_.po023.prebranih, "PO023GRP", [&](dbf::TXBase& ta) {
       povezava(ta, storitve_, "PO023GRP", {"CODE_011", "code_011", "sifra011", "SIFRA011", "NAPAKA : NE OBSTAJA STORITEV "},
                "IDPO_023", [&ta](db::Query& q) { q.setVariable("STAT_023", besediloPolja(ta, "STAT_023")); },
                // The creating user travels with a new link (the other tables take the receiving user).
@@ -243,9 +244,12 @@ class Osvezevanje023 {
 
   // The record loop of one file: the loop ends at the file's end, at a No to a refused statement and at
   // "Prekini". `zapis` handles one record and says whether it was counted; a field text that does not fit
-  // its column is an error of that record.
-  void zanka(dbf::TXBase& ta, Stevci& s, const std::string& oznaka, const std::function<bool(dbf::TXBase&)>& zapis) {
+  // its column is an error of that record. `prebranih` counts every record read, counted or not.
+  void zanka(dbf::TXBase& ta, Stevci& s, core::TextField& prebranih, const std::string& oznaka,
+             const std::function<bool(dbf::TXBase&)>& zapis) {
+    long long n = 0;
     for (ta.GotoBOF(); tece() && !ta.Eof(); ta.GotoNext()) {
+      prebranih.setText(std::to_string(++n));
       try {
         if (!zapis(ta)) continue;
       } catch (const NapakaPolja& e) {
@@ -400,6 +404,7 @@ class Osvezevanje023 {
 
   KvtState& kvt_;
   core::MemoField& memo_;
+  StranOsvezi023& strani_;
   Stevci grupe_, testi_, storitve_;
   bool samoPreverjanje_;
   bool nadaljuj_ = true;

@@ -13,8 +13,18 @@
 #include <QtTest>
 
 #include <fstream>
+#include <sstream>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QMap>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -24,8 +34,8 @@
 #include <QToolButton>
 
 #include "GuiSite.h"
+#include "tools/TransferTemplates.h"
 #include "base/CodePage.h"
-#include "db/Query.h"
 #include "dbf/XBase1.h"
 #include "gui/DbfTableModel.h"
 #include "gui/DbfWindow.h"
@@ -38,22 +48,6 @@
 using namespace guitest;
 
 namespace {
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no widget %s", name);
-  return w;
-}
-
-// Opens the general refresh page with the departments' structure chosen.
-QWidget* generalRefreshPage(Site& site) {
-  site.window->menuItem("mmOsvSplosne")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
-  QTest::mouseClick(child<QPushButton>(page, "sbOsvGetStr"), Qt::LeftButton);
-  return page;
-}
 
 // A translation file with one message ("QFileDialog", "Open" → "Odpri"), in the format Qt's lrelease writes:
 // the magic number, a hash table (ELF hash of the source text → offset of the message) and the messages.
@@ -102,12 +96,23 @@ std::string qmWithOneMessage() {
 void addDepartments(Site& site) {
   const char* rows[] = {"(3101, 'LAB', 'Laboratorij', '1')", "(3103, 'KIR', 'Kirurška klinika', '1')",
                         "(3104, 'RTG', 'Rentgen', '1')"};
-  for (const char* values : rows) {
-    db::Query q(site.kvt->osOracle);
-    q.sqlAdd(std::string("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values ") + values);
-    q.execute();
-  }
-  site.kvt->osOracle.commit();
+  for (const char* values : rows)
+    site.execute(std::string("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values ") + values);
+}
+
+// Three departments added to the database, then prepared from the general prepare page with the structure file
+// `strFile`, as a person does; the page, once the closing message (into `message`) was acknowledged.
+QWidget* prepareDepartments(Site& site, const std::string& strFile, std::string& message) {
+  addDepartments(site);
+  site.window->menuItem("mmPriprSplosno")->trigger();
+  QWidget* page = site.window->currentPage();
+  site.ui.fileAnswers.push_back(strFile);
+  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
+  ModalDriver prepared;
+  prepared.add(acknowledgeMessage(&message));
+  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
+  QTest::qWaitFor([&] { return prepared.done(); }, 20000);
+  return page;
 }
 
 QStringList qtWarnings;
@@ -115,7 +120,219 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type != QtDebugMsg) qtWarnings << text;
 }
 
+// Answers every modal window a task opens, as a person who wants the task over: a message box with its escape
+// or default button, the message dialog with "No" (else its first button), the result window with "Izhod",
+// any other dialog is rejected.
+class AnswerEverything : public QObject {
+ public:
+  AnswerEverything() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start();
+  }
+  QStringList seen;
+
+ private:
+  void tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+      last_ = nullptr;
+      return;
+    }
+    if (modal == last_) return;
+    last_ = modal;
+    seen << modal->objectName();
+    QAbstractButton* button = nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      button = box->escapeButton() ? box->escapeButton() : box->defaultButton();
+      if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+    } else if (modal->objectName() == "MessageForm") {
+      button = modal->findChild<QAbstractButton*>("No");
+      if (!button) button = modal->findChild<QAbstractButton*>();
+    } else if (modal->objectName() == "TfmResult") {
+      button = modal->findChild<QAbstractButton*>("btIzhod");
+    }
+    QPointer<QWidget> target = modal;
+    post([target, button] {
+      if (!target) return;
+      if (button) button->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(target.data())) dialog->reject();
+    });
+  }
+  QTimer timer_;
+  QPointer<QWidget> last_;
+};
+
+// Every change of a button's enabled state, with whether a task ran at that moment.
+class EnabledChanges : public QObject {
+ public:
+  EnabledChanges(QWidget* button, const gui::MainWindow& window) : button_(button), window_(window) {
+    button->installEventFilter(this);
+  }
+  bool enabledWhileRunning = false, enabledWhileIdle = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && event->type() == QEvent::EnabledChange && button_->isEnabled())
+      (window_.taskRunning() ? enabledWhileRunning : enabledWhileIdle) = true;
+    return false;
+  }
+
+ private:
+  QWidget* button_;
+  const gui::MainWindow& window_;
+};
+
+// The widgets Tab visits in `root` (a page or a dialog), in the order of the focus chain: those that take focus
+// by Tab and are shown (enabled or not: a disabled button keeps its place in the order). The line edit of an
+// editable list stands for its list.
+QList<QWidget*> tabStops(QWidget* root) {
+  QList<QWidget*> stops;
+  QWidget* w = root->nextInFocusChain();
+  for (int guard = 0; w != root && guard < 100000; ++guard, w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(root)) continue;
+    QWidget* stop = qobject_cast<QComboBox*>(w->parentWidget()) ? w->parentWidget() : w;
+    if (!stops.contains(stop)) stops << stop;
+  }
+  return stops;
+}
+
+QString describe(QWidget* w, QWidget* root) {
+  const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+  QString name = w->objectName();
+  if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) name += " \"" + b->text() + "\"";
+  return QString("%1 (%2,%3 %4x%5)").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// `a` comes before `b` when read as a person reads the layout: above it, or beside it on the left.
+bool readBefore(QWidget* a, QWidget* b, QWidget* root) {
+  const QRect ra(a->mapTo(root, QPoint(0, 0)), a->size()), rb(b->mapTo(root, QPoint(0, 0)), b->size());
+  if (ra.bottom() < rb.top()) return true;
+  const bool sideBySide = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+  return sideBySide && ra.right() < rb.left();
+}
+
+// "" when Tab goes through `root` in reading order; else the chain and the first pair out of order.
+QString tabOrderFault(QWidget* root) {
+  const QList<QWidget*> stops = tabStops(root);
+  QStringList chain;
+  for (QWidget* w : stops) chain << describe(w, root);
+  if (qEnvironmentVariableIsSet("VELARIS_GUI_TRACE")) qInfo("%s: %s", qPrintable(root->objectName()), qPrintable(chain.join(" → ")));
+  for (int i = 0; i < stops.size(); ++i) {
+    for (int j = i + 1; j < stops.size(); ++j)
+      if (readBefore(stops[j], stops[i], root))
+        return QString("%1: %2 comes before %3 on the screen; Tab goes %4")
+            .arg(root->objectName(), describe(stops[j], root), describe(stops[i], root), chain.join(" → "));
+    // A memo that keeps Tab for itself is a dead end for the keyboard.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(stops[i]); memo && !memo->tabChangesFocus())
+      return QString("%1: Tab stays in %2").arg(root->objectName(), describe(memo, root));
+    if (auto* grid = qobject_cast<QAbstractItemView*>(stops[i]); grid && grid->tabKeyNavigation())
+      return QString("%1: Tab stays in %2").arg(root->objectName(), describe(grid, root));
+  }
+  return {};
+}
+
 }  // namespace
+
+// The geometry of the shown widgets of `root` that a person works with, by name (the class for the unnamed).
+QMap<QString, QRect> shownWidgets(QWidget* root) {
+  QMap<QString, QRect> shown;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                   qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) ||
+                                   qobject_cast<QLabel*>(w) || qobject_cast<QProgressBar*>(w)))
+      continue;
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractScrollArea*>(w->parentWidget())) continue;
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto* l = qobject_cast<QLabel*>(w); l && w->objectName().isEmpty()) name += " \"" + l->text() + "\"";
+    for (int n = 2; shown.contains(name); ++n) name = name.section('#', 0, 0) + "#" + QString::number(n);
+    shown[name] = QRect(w->mapTo(root, QPoint(0, 0)), w->size());
+  }
+  return shown;
+}
+
+// What is wrong with `root` laid out at its least size and at a large one: a widget cut (smaller than it needs
+// or out of its window), a button that changes its size, a memo or a grid that does not take the growth.
+QStringList resizeFaults(QWidget* window, QWidget* root) {
+  QStringList faults;
+  window->resize(1, 1);
+  QCoreApplication::processEvents();
+  const QSize least = window->size();
+  const QRect area = root->rect();
+  QMap<QString, QSize> needed;
+  // What a widget needs, as its layout takes it: its own least size where one is set, else its hint.
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty())
+      needed[w->objectName()] = QSize(w->minimumWidth() > 0 ? w->minimumWidth() : w->minimumSizeHint().width(),
+                                      w->minimumHeight() > 0 ? w->minimumHeight() : w->minimumSizeHint().height());
+  const QMap<QString, QRect> small = shownWidgets(root);
+  window->resize(least + QSize(700, 500));
+  QCoreApplication::processEvents();
+  const QMap<QString, QRect> large = shownWidgets(root);
+  const QString where = root->objectName() + QString(" at %1x%2: ").arg(least.width()).arg(least.height());
+  for (auto it = small.begin(); it != small.end(); ++it) {
+    const QRect r = it.value();
+    if (!area.contains(r)) faults << where + it.key() + " is cut by the window's edge";
+    const QSize need = needed.value(it.key());
+    if (need.isValid() && (r.width() < need.width() || r.height() < need.height()))
+      faults << where + it.key() + QString(" is %1x%2, needs %3x%4").arg(r.width()).arg(r.height()).arg(need.width()).arg(need.height());
+    QWidget* w = root->findChild<QWidget*>(it.key());
+    const QRect grown = large.value(it.key());
+    if (qobject_cast<QPushButton*>(w) && grown.size() != r.size())
+      faults << where + it.key() + QString(" changes its size with the window (%1x%2 → %3x%4)")
+                            .arg(r.width()).arg(r.height()).arg(grown.width()).arg(grown.height());
+    const bool growable = w && w->minimumHeight() != w->maximumHeight();
+    if ((qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) && growable &&
+        (grown.height() <= r.height() || grown.width() <= r.width()))
+      faults << where + it.key() + " does not grow with the window";
+  }
+  return faults;
+}
+
+// Shows every page of the main window and opens every dialog of the program in turn (the structure editors and
+// the login dialog from their menu items, the browse window on an empty transfer file), and calls `check` on
+// each while it is shown: with the main window and the page, or twice the dialog.
+void forEveryPageAndDialog(Site& site, const std::function<void(QWidget* window, QWidget* root)>& check) {
+  auto* pages = child<QStackedWidget>(site.window.get(), "pcKVT");
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* page = pages->widget(i);
+    site.window->showPage(page->objectName().toStdString());
+    QCoreApplication::processEvents();
+    check(site.window.get(), page);
+  }
+  const struct {
+    const char* menuItem;
+    const char* dialog;
+    const char* exit;
+  } dialogs[] = {{"mmNastavi", "TfmNastavi", "btIzhod"},
+                 {"mmNastMast", "TfmNastMast", "btIzhod"},
+                 {"mmPrijava", "TfmConnectOn", "btExit"}};
+  for (const auto& d : dialogs) {
+    ModalDriver driver;
+    driver.add([&](QWidget* modal) {
+      if (modal->objectName() != d.dialog) return false;
+      check(modal, modal);
+      auto* exit = child<QPushButton>(modal, d.exit);
+      post([exit] { exit->click(); });
+      return true;
+    });
+    site.window->menuItem(d.menuItem)->trigger();
+    if (!QTest::qWaitFor([&] { return driver.done() && !site.window->taskRunning(); }, 20000))
+      QFAIL(qPrintable(QString("%1 did not open and close").arg(d.dialog)));
+  }
+  testsupport::TempDir dir;
+  {
+    dbf::TXBase t;
+    QVERIFY(t.DBFCreate(dir.file("Z.DBF"), {"POPRAVI=C1,0", "NAZIV=C20,0"}));
+  }
+  gui::DbfWindow browse;
+  QVERIFY(browse.open(dir.file("Z.DBF")));
+  browse.show();
+  QCoreApplication::processEvents();
+  check(&browse, &browse);
+  browse.closeFile();
+}
 
 class DesktopTest : public QObject {
   Q_OBJECT
@@ -128,6 +345,7 @@ class DesktopTest : public QObject {
   void firstSizeFitsTheScreen_data();
   void firstSizeFitsTheScreen();
   void qtTextsInSloveneWhereInstalled();
+  void qtDialogsSpeakSloveneWithTheSystemsTranslations();
   void messageDialogIsAToolWindowOnTop();
   void browseWindowShowsThePreparedFile();
   void browseModelReadsRecordsOnDemand();
@@ -138,10 +356,16 @@ class DesktopTest : public QObject {
   void everyLongRefreshPageShowsItsProgress();
   void timeLeftFromThePaceSoFar_data();
   void timeLeftFromThePaceSoFar();
+  void timeLeftOverEveryLoopOfTheTask();
+  void groupsBarEndsFullWithARecordWithoutCode_data();
+  void groupsBarEndsFullWithARecordWithoutCode();
   void windowPlaceTexts_data();
   void windowPlaceTexts();
   void windowPlaceIsKeptInItsOwnSection();
   void escStopsTheRunningTask();
+  void stopButtonsOnlyWhileATaskRuns();
+  void tabOrderFollowsTheLayout();
+  void pagesResizeWell();
 };
 
 void DesktopTest::refusedSecondLoginClosesTheTaskMenus() {
@@ -184,28 +408,24 @@ void DesktopTest::menusStayUsableWhileATaskRuns() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   auto* refresh = child<QPushButton>(page, "btOsSplosno");
 
   bool reached = false, menusOpen = false, konecEnabled = false, buttonGuarded = false, stillRunning = false;
   QString status, shownPage;
-  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
-    if (reached || text.toInt() < 200) return;
-    reached = true;
-    QTimer::singleShot(0, site.window.get(), [&] {
-      menusOpen = site.window->menuBar()->isEnabled() && site.window->menuItem("mmOsvezevanje")->isEnabled() &&
-                  site.window->menuItem("mmPriprava")->isEnabled();
-      konecEnabled = site.window->menuItem("mmKonec")->isEnabled();
-      buttonGuarded = !refresh->isEnabled();
-      status = site.window->statusBar()->currentMessage();
-      // Another page from the menu: shown, while the refresh goes on.
-      site.window->menuItem("mmOsveziSKS")->trigger();
-      shownPage = site.window->currentPage()->objectName();
-      stillRunning = site.window->taskRunning();
-      // "Konec": the refresh stops, then the window closes.
-      site.window->menuItem("mmKonec")->trigger();
-    });
+  whenCounterReaches(counter, 200, reached, [&] {
+    menusOpen = site.window->menuBar()->isEnabled() && site.window->menuItem("mmOsvezevanje")->isEnabled() &&
+                site.window->menuItem("mmPriprava")->isEnabled();
+    konecEnabled = site.window->menuItem("mmKonec")->isEnabled();
+    buttonGuarded = !refresh->isEnabled();
+    status = site.window->statusBar()->currentMessage();
+    // Another page from the menu: shown, while the refresh goes on.
+    site.window->menuItem("mmOsveziSKS")->trigger();
+    shownPage = site.window->currentPage()->objectName();
+    stillRunning = site.window->taskRunning();
+    // "Konec": the refresh stops, then the window closes.
+    site.window->menuItem("mmKonec")->trigger();
   });
   ModalDriver driver;
   std::string question;
@@ -303,6 +523,41 @@ void DesktopTest::qtTextsInSloveneWhereInstalled() {
   }
 }
 
+// The translations the system has installed (Debian's qt6-translations-l10n, which scripts/setup.sh installs):
+// the file dialog's labels and buttons and a button box's standard buttons in Slovene, nothing said on the way.
+void DesktopTest::qtDialogsSpeakSloveneWithTheSystemsTranslations() {
+  const QString dir = gui::qtTranslationsDir();
+  QVERIFY2(QFileInfo::exists(dir + "/qt_sl.qm") || QFileInfo::exists(dir + "/qtbase_sl.qm"),
+           qPrintable("no Slovene translations of Qt in " + dir + " (scripts/setup.sh installs them)"));
+  qtWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collect);
+  const bool loaded = gui::loadQtTranslations(*QCoreApplication::instance(), "sl", dir);
+  QStringList texts;
+  {
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    texts << box.button(QDialogButtonBox::Ok)->text() << box.button(QDialogButtonBox::Cancel)->text();
+    QFileDialog dialog(nullptr, QString(), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    texts << child<QLabel>(&dialog, "lookInLabel")->text() << child<QLabel>(&dialog, "fileNameLabel")->text();
+    auto* buttons = child<QDialogButtonBox>(&dialog, "buttonBox");
+    texts << buttons->button(QDialogButtonBox::Open)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+  }
+  qInstallMessageHandler(previous);
+  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  QVERIFY(loaded);
+  QCOMPARE(texts, QStringList({QString::fromUtf8("V redu"), QString::fromUtf8("Prekliči"),
+                               QString::fromUtf8("Išči v:"), QString::fromUtf8("Ime &datoteke:"),
+                               QString::fromUtf8("&Odpri"), QString::fromUtf8("Prekliči")}));
+  QVERIFY2(qtWarnings.isEmpty(), qPrintable(qtWarnings.join('\n')));
+  // Without them again: Qt's English.
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
+}
+
 void DesktopTest::messageDialogIsAToolWindowOnTop() {
   core::MessageDialog model = core::buildMessageDialog("velaris", "Besedilo", core::MsgDlgType::mtInformation, core::mbOK, 0);
   gui::MessageForm form(model);
@@ -319,16 +574,8 @@ void DesktopTest::browseWindowShowsThePreparedFile() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(1);  // the empty transfer file the prepare fills
-  addDepartments(site);
-  site.window->menuItem("mmPriprSplosno")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
-  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
-  ModalDriver prepared;
   std::string message;
-  prepared.add(acknowledgeMessage(&message));
-  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QWidget* page = prepareDepartments(site, site.prenos + "KR031ORG.str", message);
   QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
   const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
   QVERIFY(written > 0);
@@ -554,16 +801,8 @@ void DesktopTest::structureEditorWritesWhatAPrepareNeeds() {
   QVERIFY(std::ifstream(site.prenos + "KR031ORG.DBF").good());
 
   // A prepare with the new structure: no "NE MOREM ODPRETI" any more.
-  addDepartments(site);
-  site.window->menuItem("mmPriprSplosno")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(strFile);
-  QTest::mouseClick(child<QPushButton>(page, "spGetStr"), Qt::LeftButton);
-  ModalDriver prepared;
   std::string message;
-  prepared.add(acknowledgeMessage(&message));
-  QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(prepared.done(), 20000);
+  QWidget* page = prepareDepartments(site, strFile, message);
   QCOMPARE(message, std::string("PODATKI SO PRIPRAVLJENI"));
   const int written = child<QLineEdit>(page, "edPrStevec")->text().toInt();
   QVERIFY(written > 0);
@@ -610,7 +849,7 @@ void DesktopTest::progressBarFollowsARefreshToTheEnd() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
   QCOMPARE(progress->text(), QString());
   // What the bar says on the way: a part of the whole (the page shows the count every 100 records).
@@ -673,21 +912,21 @@ void DesktopTest::everyLongRefreshPageShowsItsProgress() {
         {"ed011Vseh", &k.palete.tabOsvPal.ed011Vseh, &k.taDBF2}}},
       {"mmOsveziGrupe",
        "tabOsveziGrupe",
-       {{"GRUPE", &k.grupe.tabOsveziGrupe.grupe.vseh, &k.taDBF},
-        {"AKTIVNOSTI", &k.grupe.tabOsveziGrupe.akt.vseh, &k.taDBF1},
-        {"PO061GRP", &k.grupe.tabOsveziGrupe.p061.vseh, &k.taDBF2},
-        {"PO061SPG", &k.grupe.tabOsveziGrupe.p061s.vseh, &k.taDBF3},
-        {"PO065HC0", &k.grupe.tabOsveziGrupe.p065.vseh, &k.taDBF4},
-        {"PO055SHC", &k.grupe.tabOsveziGrupe.p055s.vseh, &k.taDBF5},
-        {"HC-ji", &k.grupe.tabOsveziGrupe.hc.vseh, &k.taDBF6},
-        {"KA062NHC", &k.grupe.tabOsveziGrupe.k062.vseh, &k.taDBF7},
-        {"KA055LAB", &k.grupe.tabOsveziGrupe.lab.vseh, &k.taDBF8},
-        {"KA062NHH", &k.grupe.tabOsveziGrupe.nhh.vseh, &k.taDBF9}}},
+       {{"GRUPE", &k.grupe.tabOsveziGrupe.grupe.prebranih, &k.taDBF},
+        {"AKTIVNOSTI", &k.grupe.tabOsveziGrupe.akt.prebranih, &k.taDBF1},
+        {"PO061GRP", &k.grupe.tabOsveziGrupe.p061.prebranih, &k.taDBF2},
+        {"PO061SPG", &k.grupe.tabOsveziGrupe.p061s.prebranih, &k.taDBF3},
+        {"PO065HC0", &k.grupe.tabOsveziGrupe.p065.prebranih, &k.taDBF4},
+        {"PO055SHC", &k.grupe.tabOsveziGrupe.p055s.prebranih, &k.taDBF5},
+        {"HC-ji", &k.grupe.tabOsveziGrupe.hc.prebranih, &k.taDBF6},
+        {"KA062NHC", &k.grupe.tabOsveziGrupe.k062.prebranih, &k.taDBF7},
+        {"KA055LAB", &k.grupe.tabOsveziGrupe.lab.prebranih, &k.taDBF8},
+        {"KA062NHH", &k.grupe.tabOsveziGrupe.nhh.prebranih, &k.taDBF9}}},
       {"mmGrupe023",
        "TabOsvezi023",
-       {{"KA023GRO", &k.grupe023.TabOsvezi023.g023.vseh, &k.taDBF1},
-        {"PO011HC0", &k.grupe023.TabOsvezi023.po011.vseh, &k.taDBF2},
-        {"PO023GRP", &k.grupe023.TabOsvezi023.po023.vseh, &k.taDBF3}}},
+       {{"KA023GRO", &k.grupe023.TabOsvezi023.g023.prebranih, &k.taDBF1},
+        {"PO011HC0", &k.grupe023.TabOsvezi023.po011.prebranih, &k.taDBF2},
+        {"PO023GRP", &k.grupe023.TabOsvezi023.po023.prebranih, &k.taDBF3}}},
   };
   int records = 2;
   for (const auto& p : pages) {
@@ -744,6 +983,115 @@ void DesktopTest::timeLeftFromThePaceSoFar() {
   QFETCH(QString, shown);
   QCOMPARE(gui::TaskProgress::secondsLeft(done, total, elapsedMs), left);
   if (left >= 0) QCOMPARE(gui::TaskProgress::duration(left), shown);
+}
+
+void DesktopTest::groupsBarEndsFullWithARecordWithoutCode_data() {
+  QTest::addColumn<QString>("menuItem");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("codeField");
+  QTest::addColumn<QString>("known");  // the statement that makes the code known to the database
+  QTest::addColumn<QString>("counter");
+  QTest::newRow("GRUPE") << "mmOsveziGrupe" << "xgk61grp.dbf" << "CODE_061"
+                         << "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) "
+                            "VALUES (1, 'GA', 'Ambulanta A', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))"
+                         << "edGrupeVseh";
+  QTest::newRow("GRUPE023") << "mmGrupe023" << "xgk23grp.dbf" << "CODE_023"
+                            << "INSERT INTO omra.ka023grp (sifra023, code_023, desc_023, stat_023, type_023, datumipl) "
+                               "VALUES (1, 'GA', 'Skupina A', '1', 'A', to_date('05.03.2024','DD.MM.YYYY'))"
+                            << "ed023Vseh";
+}
+
+// A group file whose last record has no code: the loop skips it without counting it in "vseh", yet it was
+// read, and the bar ends full.
+void DesktopTest::groupsBarEndsFullWithARecordWithoutCode() {
+  QFETCH(QString, menuItem);
+  QFETCH(QString, file);
+  QFETCH(QString, codeField);
+  QFETCH(QString, known);
+  QFETCH(QString, counter);
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  std::ostringstream out, err;
+  QVERIFY2(velaris::tools::createTransferTemplates(site.prenos, out, err), err.str().c_str());
+  site.execute(known.toStdString());
+  {
+    dbf::TXBase t;
+    t.setFilename(site.prenos + file.toStdString());
+    t.Open();
+    for (const char* code : {"GA", "GA", ""}) {
+      t.AppendBlank();
+      t.PutFieldByName("POPRAVI", "*");
+      t.PutFieldByName(codeField.toStdString(), code);
+      t.Post();
+    }
+    t.Close();
+  }
+  site.window->menuItem(menuItem)->trigger();
+  QWidget* page = site.window->currentPage();
+  auto* progress = child<gui::TaskProgress>(page, "pbNapredek");
+  AnswerEverything answers;
+  QTest::mouseClick(gui::defaultButton(page), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!site.window->taskRunning(), 60000);
+  // Two records with a code counted, as ever; three read.
+  QCOMPARE(page->findChild<QLineEdit*>(counter)->text(), QString("2"));
+  QVERIFY2(progress->text().startsWith("3 od 3"), qPrintable(progress->text() + "; " + answers.seen.join(',')));
+  QCOMPARE(progress->bar()->format(), QString("100 %"));
+  QCOMPARE(progress->bar()->value(), progress->bar()->maximum());
+}
+
+namespace {
+
+// A transfer file of `records` blank records, opened in `table`.
+void openFileOf(dbf::TXBase& table, const std::string& path, int records) {
+  QVERIFY(table.DBFCreate(path, {"POPRAVI=C1,0", "KODA=C10,0"}));
+  table.setFilename(path);
+  table.Open();
+  for (int i = 0; i < records; ++i) {
+    table.AppendBlank();
+    table.Post();
+  }
+}
+
+}  // namespace
+
+// A task that reads two files one after the other (both opened at its start): the time left is the pace over
+// both loops so far against the records of both files, in the first loop and in the second.
+void DesktopTest::timeLeftOverEveryLoopOfTheTask() {
+  testsupport::TempDir dir;
+  dbf::TXBase headers, values;
+  openFileOf(headers, dir.file("GLAVE.DBF"), 100);
+  openFileOf(values, dir.file("VREDNOSTI.DBF"), 300);
+  core::TextField first{"edPrvih"}, second{"edDrugih"};
+  qint64 now = 1000000;
+  QWidget page;
+  gui::TaskProgress progress({{&first, &headers}, {&second, &values}}, &page, [&now] { return now; });
+  const struct {
+    qint64 at;
+    core::TextField* counter;
+    const char* count;
+    QString shown;
+  } steps[] = {
+      // The task clears its counters: a new run.
+      {1000000, &first, "", ""},
+      {1000000, &second, "", ""},
+      // 50 records in 5 s: 0.1 s a record, 350 records to go of both files.
+      {1005000, &first, "50", "50 od 100 · še 0:35"},
+      {1010000, &first, "100", "100 od 100 · še 0:30"},
+      // The second file: 150 of 400 records in 15 s, not 50 of 300.
+      {1015000, &second, "50", "50 od 300 · še 0:25"},
+      {1040000, &second, "300", "300 od 300"},
+      // The next run starts from nothing, with a pace of its own.
+      {2000000, &first, "", ""},
+      {2000000, &second, "", ""},
+      {2002000, &first, "100", "100 od 100 · še 0:06"},
+  };
+  for (const auto& s : steps) {
+    now = s.at;
+    s.counter->setText(s.count);
+    QCOMPARE(progress.text(), s.shown);
+  }
+  headers.Close();
+  values.Close();
 }
 
 void DesktopTest::windowPlaceTexts_data() {
@@ -809,14 +1157,10 @@ void DesktopTest::escStopsTheRunningTask() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  QWidget* page = generalRefreshPage(site);
+  QWidget* page = site.generalRefreshPage();
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   bool pressed = false;
-  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
-    if (pressed || text.toInt() < 200) return;
-    pressed = true;
-    QTimer::singleShot(0, page, [page] { QTest::keyClick(page, Qt::Key_Escape); });
-  });
+  whenCounterReaches(counter, 200, pressed, [page] { QTest::keyClick(page, Qt::Key_Escape); });
   ModalDriver driver;
   driver.add(clickMessageButton("No"));
   QTest::mouseClick(child<QPushButton>(page, "btOsSplosno"), Qt::LeftButton);
@@ -824,6 +1168,89 @@ void DesktopTest::escStopsTheRunningTask() {
   QVERIFY(pressed);
   const int read = counter->text().toInt();
   QVERIFY2(read >= 200 && read < kRecords, qPrintable(counter->text()));
+}
+
+// "Prekini" on every page that has one: disabled while nothing runs, usable while the page's task runs (the
+// tasks here end early: no transfer files, every question answered No), disabled again after it.
+void DesktopTest::stopButtonsOnlyWhileATaskRuns() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  site.writeDepartments(120);
+  const struct {
+    const char* menuItem;
+    const char* stop;
+    const char* structure;  // the structure button of the general pages, else nullptr
+  } pages[] = {
+      {"mmPriprSplosno", "btPrekini", "spGetStr"},      {"mmOsvSplosne", "btOsvPrekini", "sbOsvGetStr"},
+      {"mmOsveziSKS", "btSKSPrekini", nullptr},         {"mmOsveziOBR", "btPrekiniObr", nullptr},
+      {"mmOsveziPARAM", "btParPrekini", nullptr},       {"mmAnalizemedpodatkovOsv", "btAHCPrekini", nullptr},
+      {"mmOsveziGrupe", "btGrupePrekini", nullptr},     {"mmGrupe023", "btPrekini023", nullptr},
+  };
+  for (const auto& p : pages) {
+    site.window->menuItem(p.menuItem)->trigger();
+    QWidget* page = site.window->currentPage();
+    const QString where = QString("%1: %2").arg(page->objectName(), p.stop);
+    if (p.structure) {
+      site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
+      QTest::mouseClick(child<QPushButton>(page, p.structure), Qt::LeftButton);
+      QTRY_VERIFY(!site.window->taskRunning());
+    }
+    auto* stop = child<QPushButton>(page, p.stop);
+    QVERIFY2(!stop->isEnabled(), qPrintable(where + " idle"));
+    QVERIFY2(!gui::stopButton(page), qPrintable(where + " idle"));
+    EnabledChanges changes(stop, *site.window);
+    AnswerEverything answers;
+    QPushButton* start = gui::defaultButton(page);
+    QVERIFY2(start, qPrintable(where));
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!site.window->taskRunning(), 30000);
+    QVERIFY2(changes.enabledWhileRunning, qPrintable(where + " running; seen " + answers.seen.join(',')));
+    QVERIFY2(!changes.enabledWhileIdle, qPrintable(where));
+    QVERIFY2(!stop->isEnabled(), qPrintable(where + " after"));
+  }
+}
+
+// Tab goes through every page and dialog as the eye reads it: top to bottom, left to right, and no memo or grid
+// keeps it. Enter presses the main button of each (the browse window, the idle and the help page have none).
+void DesktopTest::tabOrderFollowsTheLayout() {
+  const QMap<QString, QString> mainButton = {
+      {"tabNastavi", "btNShrani"},         {"tabPrSplosne", "btPrSplosno"},
+      {"tabOsSplosno", "btOsSplosno"},     {"tabPripravaSKS", "btPripravaSKS"},
+      {"tabOsveziSKS", "btOsveziSKS"},     {"tabPrAnaMedHC", "btAHCPriprava"},
+      {"tabOsveziAnaMedHC", "btAHCOsvezi"}, {"tabPrPalete", "btPrPal"},
+      {"tabOsvPal", "btOsvPAL"},           {"tabPripravaObr", "btPripraviObr"},
+      {"tabOsveziOBR", "btOsveziOBR"},     {"tabPripravaParametri", "btPripravaPar"},
+      {"tabOsveziParametri", "btOsveziParam"}, {"tabPrGrupe", "btPrGrupe"},
+      {"tabOsveziGrupe", "btOsveziGrupe"}, {"tabPripr023", "btPripravi023"},
+      {"TabOsvezi023", "btOsvezi023"},     {"TfmNastavi", "btPripravi"},
+      {"TfmNastMast", "btPripravi"},       {"TfmConnectOn", "btConnect"},
+  };
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QStringList faults, seen;
+  forEveryPageAndDialog(site, [&](QWidget*, QWidget* root) {
+    seen << root->objectName();
+    if (const QString fault = tabOrderFault(root); !fault.isEmpty()) faults << fault;
+    QStringList defaults;
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+      if (b->isDefault() && b->isVisibleTo(root)) defaults << b->objectName();
+    if (defaults != QStringList(mainButton.value(root->objectName())) &&
+        !(defaults.isEmpty() && !mainButton.contains(root->objectName())))
+      faults << root->objectName() + ": Enter presses " + (defaults.isEmpty() ? "nothing" : defaults.join(", "));
+  });
+  for (const QString& name : mainButton.keys())
+    if (!seen.contains(name)) faults << name + ": not seen";
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+// Every page and dialog at its least size shows all of its widgets whole, and given more room it gives it to
+// its memos and grids while its buttons keep their size.
+void DesktopTest::pagesResizeWell() {
+  Site site;
+  QVERIFY(site.showAndLogOn());
+  QStringList faults;
+  forEveryPageAndDialog(site, [&](QWidget* window, QWidget* root) { faults << resizeFaults(window, root); });
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 QTEST_MAIN(DesktopTest)

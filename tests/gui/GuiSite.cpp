@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "base/CodePage.h"
+#include "db/Query.h"
 #include "dbf/XBase1.h"
 #include "general/DbfStruktura.h"
 #include "general/Struktura.h"
@@ -55,6 +56,16 @@ void ModalDriver::tick() {
 }
 
 void post(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
+
+void whenCounterReaches(QWidget* counter, int records, bool& reached, std::function<void()> action) {
+  auto* edit = qobject_cast<QLineEdit*>(counter);
+  if (!edit) qFatal("%s is no counter", qPrintable(counter->objectName()));
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [&reached, records, action](const QString& text) {
+    if (reached || text.toInt() < records) return;
+    reached = true;
+    post(action);
+  });
+}
 
 ModalDriver::Step clickMessageButton(const char* buttonName, std::string* text) {
   return [buttonName, text](QWidget* modal) {
@@ -137,6 +148,30 @@ bool Site::showAndLogOn() {
   });
   window->show();
   return QTest::qWaitFor([&] { return driver.done() && kvt->osOracle.connected() && !window->taskRunning(); }, 30000);
+}
+
+std::uint32_t dbfRecords(const std::string& path) {
+  dbf::TXBase t;
+  t.setFilename(path);
+  t.Open();
+  const std::uint32_t n = t.RecordCount();
+  t.Close();
+  return n;
+}
+
+void Site::execute(const std::string& statement) {
+  db::Query q(kvt->osOracle);
+  q.sqlAdd(statement);
+  q.execute();
+  kvt->osOracle.commit();
+}
+
+QWidget* Site::generalRefreshPage() {
+  window->menuItem("mmOsvSplosne")->trigger();
+  QWidget* page = window->currentPage();
+  ui.fileAnswers.push_back(prenos + "KR031ORG.str");
+  QTest::mouseClick(child<QAbstractButton>(page, "sbOsvGetStr"), Qt::LeftButton);
+  return page;
 }
 
 void Site::writeDepartments(int count) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,9 +22,21 @@
 #include "support/SampleDatabases.h"
 #include "support/TempDir.h"
 
-class QWidget;
+#include <QString>
+#include <QWidget>
 
 namespace guitest {
+
+// The descendant of `root` of that object name; the test ends at once when there is none.
+template <class W>
+W* child(QWidget* root, const char* name) {
+  W* w = root->findChild<W*>(QString::fromLatin1(name));
+  if (!w) qFatal("no widget %s", name);
+  return w;
+}
+
+// The records of a DBF file (its header's count).
+std::uint32_t dbfRecords(const std::string& path);
 
 // A Ui whose open and save dialogs answer from a list instead of waiting for a person.
 class TestUi : public gui::QtUi {
@@ -56,6 +69,10 @@ class ModalDriver : public QObject {
 // must not block the driver's own timer inside its step.
 void post(std::function<void()> action);
 
+// Once `counter` shows `records` or more (a task in work lets events through between records), sets `reached`
+// and runs `action` from the event loop, once.
+void whenCounterReaches(QWidget* counter, int records, bool& reached, std::function<void()> action);
+
 // Steps for the common windows.
 ModalDriver::Step clickMessageButton(const char* buttonName, std::string* text = nullptr);  // MessageForm
 ModalDriver::Step acknowledgeMessage(std::string* text = nullptr);                           // showMessage
@@ -73,6 +90,11 @@ struct Site {
   bool showAndLogOn();
   // The transfer file KR031ORG.DBF with `count` departments D0001 ... and its structure file.
   void writeDepartments(int count);
+  // Runs a statement in the program's own session (which holds the database open between tasks; another
+  // connection would wait for its locks) and commits it.
+  void execute(const std::string& statement);
+  // Opens the general refresh page from its menu item with the departments' structure chosen.
+  QWidget* generalRefreshPage();
   std::string sql(const std::string& statement) const {
     return testsupport::sql(dataDir, "SOURCE", statement);
   }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,38 +25,6 @@
 
 using namespace guitest;
 
-namespace {
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  W* w = root->findChild<W*>(QString::fromLatin1(name));
-  if (!w) qFatal("no widget %s", name);
-  return w;
-}
-
-// A change made through the program's own session (which holds its database open between tasks).
-void imSession(Site& site, const std::string& statement) {
-  db::Query q(site.kvt->osOracle);
-  q.sqlAdd(statement);
-  q.execute();
-  site.kvt->osOracle.commit();
-}
-
-std::uint32_t dbfRecords(const std::string& path) {
-  dbf::TXBase t;
-  t.setFilename(path);
-  t.Open();
-  const std::uint32_t n = t.RecordCount();
-  t.Close();
-  return n;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 class GuiTest : public QObject {
   Q_OBJECT
@@ -131,10 +100,15 @@ void GuiTest::loginOpensTheMenusAndSetsTheCaption() {
   QVERIFY(site.window->isVisible());
   QVERIFY(site.window->menuItem("mmOsvezevanje")->isEnabled());
   QVERIFY(site.window->menuItem("mmPriprava")->isEnabled());
+  // Every task has its item, and every item shown can be chosen.
+  for (QMenu* menu : site.window->menuBar()->findChildren<QMenu*>())
+    for (QAction* item : menu->actions())
+      if (!item->isSeparator() && item->isVisible())
+        QVERIFY2(item->isEnabled(), qPrintable(menu->title() + " → " + item->text()));
   QCOMPARE(site.window->windowTitle(),
            QString::fromStdString("OSVEŽEVANJE TABEL     Ver.9.9 (01.01.2026)        SOURCE"));
   // "Shrani nastavitev" wrote the login, never the password.
-  const std::string ini = readFile(site.ini);
+  const std::string ini = testsupport::readAll(site.ini);
   QVERIFY(ini.find("CURR_PASSWORD=xxxxx") != std::string::npos);
   QVERIFY(ini.find(testsupport::kOmraPassword) == std::string::npos);
   QCOMPARE(driver.seen.size(), std::size_t(1));  // no message on the way
@@ -241,24 +215,17 @@ void GuiTest::prekiniStopsARefreshOfManyRecords() {
   Site site;
   QVERIFY(site.showAndLogOn());
   site.writeDepartments(kRecords);
-  site.window->menuItem("mmOsvSplosne")->trigger();
-  QWidget* page = site.window->currentPage();
-  site.ui.fileAnswers.push_back(site.prenos + "KR031ORG.str");
-  QTest::mouseClick(child<QPushButton>(page, "sbOsvGetStr"), Qt::LeftButton);
+  QWidget* page = site.generalRefreshPage();
 
   // Once the counter shows 200 records, the person presses "Prekini" (the click is queued and happens the next
   // time the refresh lets events through).
   auto* counter = child<QLineEdit>(page, "edOsSplStevec");
   auto* stop = child<QPushButton>(page, "btOsvPrekini");
   bool pressed = false, stopWasEnabled = false, menusOpenDuringRun = false;
-  QObject::connect(counter, &QLineEdit::textChanged, counter, [&](const QString& text) {
-    if (pressed || text.toInt() < 200) return;
-    pressed = true;
-    QTimer::singleShot(0, stop, [&] {
-      stopWasEnabled = stop->isEnabled();
-      menusOpenDuringRun = site.window->menuBar()->isEnabled();
-      QTest::mouseClick(stop, Qt::LeftButton);
-    });
+  whenCounterReaches(counter, 200, pressed, [&] {
+    stopWasEnabled = stop->isEnabled();
+    menusOpenDuringRun = site.window->menuBar()->isEnabled();
+    QTest::mouseClick(stop, Qt::LeftButton);
   });
   ModalDriver driver;
   std::string question;
@@ -277,7 +244,7 @@ void GuiTest::prekiniStopsARefreshOfManyRecords() {
   QCOMPARE(site.sql("select count(*) from omra.kr031org"), std::to_string(added));
   QVERIFY(question.find("PREGLED?") != std::string::npos);
   // The summary is written however the run ended: the log line and the run-log row.
-  const std::string log = readFile(site.kvt->imeLogDatoteke());
+  const std::string log = testsupport::readAll(site.kvt->imeLogDatoteke());
   QVERIFY2(log.find("REFRESH: OMRA  OMRA.KR031ORG  INS:" + std::to_string(added)) != std::string::npos, log.c_str());
   QCOMPARE(site.sql("select count(*) from ardo_util.ardo_kvt where vrstakvt='OMRA.KR031ORG'"), std::string("1"));
   QVERIFY(!site.window->taskRunning());
@@ -298,7 +265,7 @@ void GuiTest::paletteInitialisationTextIsEditedOnItsPage() {
   editor->setPlainText(QStringLiteral("###\nP2 STORITVE\nŠifra"));
   QCOMPARE(site.kvt->palete.tabPrPalete.mePalInit.lines().size(), size_t(3));
   QTest::mouseClick(child<QPushButton>(page, "btPrPalShr"), Qt::LeftButton);
-  QTRY_COMPARE(readFile(site.prenos + "xp_palet.str"), std::string("###\r\nP2 STORITVE\r\n\x8aifra\r\n"));
+  QTRY_COMPARE(testsupport::readAll(site.prenos + "xp_palet.str"), std::string("###\r\nP2 STORITVE\r\n\x8aifra\r\n"));
 
   // Without the installation's transfer files the prepare says which one it cannot open.
   ModalDriver driver;
@@ -333,7 +300,7 @@ void GuiTest::analysisDefinitionsFromTheirPages() {
   QCOMPARE(message, std::string("Konec osveževanja !"));
   QCOMPARE(child<QLineEdit>(page, "ed908Vseh")->text(), QString(""));
   QVERIFY(child<QPushButton>(page, "btAHCOsvezi")->isEnabled());
-  QCOMPARE(readFile(site.prenos + "rezultati/ANALIZEHC.rez"), std::string("ANALIZE MED.PODATKOV (PR908CXR,I_XML_X03)\r\n"));
+  QCOMPARE(testsupport::readAll(site.prenos + "rezultati/ANALIZEHC.rez"), std::string("ANALIZE MED.PODATKOV (PR908CXR,I_XML_X03)\r\n"));
   QCOMPARE(site.sql("select vrstakvt||napakekvt from ardo_util.ardo_kvt"), std::string("MEDANALIZEN"));
 }
 
@@ -342,9 +309,9 @@ void GuiTest::analysisDefinitionsFromTheirPages() {
 void GuiTest::reportFormsPreparedAndRefreshedFromTheirPages() {
   Site site;
   QVERIFY(site.showAndLogOn());
-  imSession(site, "INSERT INTO omra.ka900rep (sifra900, desc_900, stat_900) VALUES (5, 'Izvid', '1')");
-  imSession(site, "INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 51, 'Ime', 1, '1')");
-  imSession(site, "INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 52, 'Datum', 2, '1')");
+  site.execute("INSERT INTO omra.ka900rep (sifra900, desc_900, stat_900) VALUES (5, 'Izvid', '1')");
+  site.execute("INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 51, 'Ime', 1, '1')");
+  site.execute("INSERT INTO omra.ka901rat (sifra900, sifra901, desc_901, ordin901, stat_901) VALUES (5, 52, 'Datum', 2, '1')");
 
   site.window->menuItem("mmPripraviOBR")->trigger();
   QWidget* prepare = site.window->currentPage();
@@ -353,7 +320,7 @@ void GuiTest::reportFormsPreparedAndRefreshedFromTheirPages() {
   QCOMPARE(child<QLineEdit>(prepare, "ed900PrObr")->text(), QString("1"));
   QCOMPARE(child<QLineEdit>(prepare, "ed901PrObr")->text(), QString("2"));
 
-  imSession(site, "DELETE FROM omra.ka901rat WHERE sifra901=52");
+  site.execute("DELETE FROM omra.ka901rat WHERE sifra901=52");
   site.window->menuItem("mmOsveziOBR")->trigger();
   QWidget* page = site.window->currentPage();
   QCOMPARE(page->objectName(), QString("tabOsveziOBR"));
@@ -388,16 +355,16 @@ void GuiTest::reportFormsPreparedAndRefreshedFromTheirPages() {
 void GuiTest::parametersPreparedAndRefreshedFromTheirPages() {
   Site site;
   QVERIFY(site.showAndLogOn());
-  imSession(site, "INSERT INTO omra.ka007par (sifra007, app__007, class007, attr_007, stat_007) VALUES (7, 'LAB', 'K', 'A', '1')");
-  imSession(site, "INSERT INTO omra.pr107par (sifra107, sifra007, attr_007, val1_107, depen107, stat_107) VALUES (8, 7, 'A', 'v', '0000', '1')");
+  site.execute("INSERT INTO omra.ka007par (sifra007, app__007, class007, attr_007, stat_007) VALUES (7, 'LAB', 'K', 'A', '1')");
+  site.execute("INSERT INTO omra.pr107par (sifra107, sifra007, attr_007, val1_107, depen107, stat_107) VALUES (8, 7, 'A', 'v', '0000', '1')");
   site.window->menuItem("mmPripraviPARAM")->trigger();
   QWidget* prepare = site.window->currentPage();
   QCOMPARE(prepare->objectName(), QString("tabPripravaParametri"));
   QTest::mouseClick(child<QPushButton>(prepare, "btPripravaPar"), Qt::LeftButton);
   QCOMPARE(child<QLineEdit>(prepare, "ed107PrPar")->text(), QString("1"));
 
-  imSession(site, "DELETE FROM omra.pr107par");
-  imSession(site, "DELETE FROM omra.ka007par");
+  site.execute("DELETE FROM omra.pr107par");
+  site.execute("DELETE FROM omra.ka007par");
   site.window->menuItem("mmOsveziPARAM")->trigger();
   QWidget* page = site.window->currentPage();
   QCOMPARE(page->objectName(), QString("tabOsveziParametri"));
@@ -423,9 +390,9 @@ void GuiTest::groupsPreparedAndRefreshedFromTheirPages() {
   QVERIFY(site.showAndLogOn());
   std::ostringstream out, err;
   QVERIFY(velaris::tools::createTransferTemplates(site.prenos, out, err));
-  imSession(site, "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
+  site.execute("INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
                   "(1, 'GA', 'Ambulanta A', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))");
-  imSession(site, "INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
+  site.execute("INSERT INTO omra.ka061grp (sifra061, code_061, desc_061, type_061, stat_061, datumipl) VALUES "
                   "(2, 'GB', 'Ambulanta B', 'A', '1', to_date('05.03.2024','DD.MM.YYYY'))");
   {
     db::Query q(site.kvt->osOracle);
@@ -455,8 +422,8 @@ void GuiTest::groupsPreparedAndRefreshedFromTheirPages() {
   QVERIFY(!editor->isReadOnly());
   editor->setPlainText(QStringLiteral("###\nGA STORITVE\n*\n###\nGB Šola"));
   QTest::mouseClick(child<QPushButton>(prepare, "btShrGrupeInit"), Qt::LeftButton);
-  QTRY_VERIFY2(readFile(site.prenos + "xg_grupe.str") == std::string("###\r\nGA STORITVE\r\n*\r\n###\r\nGB \x8aola\r\n"),
-               readFile(site.prenos + "xg_grupe.str").c_str());
+  QTRY_VERIFY2(testsupport::readAll(site.prenos + "xg_grupe.str") == std::string("###\r\nGA STORITVE\r\n*\r\n###\r\nGB \x8aola\r\n"),
+               testsupport::readAll(site.prenos + "xg_grupe.str").c_str());
   {
     ModalDriver driver;
     std::string message;
@@ -471,22 +438,18 @@ void GuiTest::groupsPreparedAndRefreshedFromTheirPages() {
   QCOMPARE(dbfRecords(site.prenos + "xgo61grp.dbf"), std::uint32_t(kActivities));
 
   // The same installation receives them back after losing them.
-  imSession(site, "DELETE FROM omra.po061grp");
-  imSession(site, "DELETE FROM omra.ka060ak0");
-  imSession(site, "DELETE FROM omra.ka061grp WHERE code_061='GB'");
+  site.execute("DELETE FROM omra.po061grp");
+  site.execute("DELETE FROM omra.ka060ak0");
+  site.execute("DELETE FROM omra.ka061grp WHERE code_061='GB'");
   site.window->menuItem("mmOsveziGrupe")->trigger();
   QWidget* page = site.window->currentPage();
   QCOMPARE(page->objectName(), QString("tabOsveziGrupe"));
   auto* read = child<QLineEdit>(page, "edAktVseh");
   auto* stop = child<QPushButton>(page, "btGrupePrekini");
   bool pressed = false, stopWasEnabled = false;
-  QObject::connect(read, &QLineEdit::textChanged, read, [&](const QString& text) {
-    if (pressed || text.toInt() < 50) return;
-    pressed = true;
-    QTimer::singleShot(0, stop, [&] {
-      stopWasEnabled = stop->isEnabled();
-      QTest::mouseClick(stop, Qt::LeftButton);
-    });
+  whenCounterReaches(read, 50, pressed, [&] {
+    stopWasEnabled = stop->isEnabled();
+    QTest::mouseClick(stop, Qt::LeftButton);
   });
   // The last run's numbers stay on the page until the next run clears them.
   site.kvt->grupe.tabOsveziGrupe.p061.vseh.setText("7");
@@ -531,7 +494,7 @@ void GuiTest::groupsPreparedAndRefreshedFromTheirPages() {
   QCOMPARE(site.sql("select count(*) from omra.po061grp"), std::to_string(kActivities));
   QCOMPARE(site.sql("select count(*) from dba_triggers where table_owner='OMRA' and status<>'ENABLED'"), std::string("0"));
   QCOMPARE(site.sql("select napakekvt from ardo_util.ardo_kvt order by datumkvt, napakekvt"), std::string("D|N"));
-  const std::string nap = readFile(site.dir.file("napGrupe.txt"));
+  const std::string nap = testsupport::readAll(site.dir.file("napGrupe.txt"));
   QVERIFY2(nap.find("AKTIVNOSTI \t" + std::to_string(kActivities) + "\t" + std::to_string(kActivities - stopped) +
                     "\t0\t\r\n") != std::string::npos,
            nap.c_str());

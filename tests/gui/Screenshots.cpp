@@ -14,7 +14,6 @@
 #include "GuiSite.h"
 #include "connect/connOn.h"
 #include "core/ADialogs.h"
-#include "db/Query.h"
 #include "general/Nastavi.h"
 #include "gui/ConnectDialog.h"
 #include "gui/DbfWindow.h"
@@ -38,14 +37,6 @@ bool save(QWidget* w, const QString& dir, const char* name) {
   return true;
 }
 
-// Runs a statement in the program's own session (another connection would wait for its locks).
-void run(Site& site, const std::string& statement) {
-  db::Query q(site.kvt->osOracle);
-  q.sqlAdd(statement);
-  q.execute();
-  site.kvt->osOracle.commit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,8 +56,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Three departments exist already, one of them described differently: the refresh finds new and changed rows.
-  run(site, "insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'D0001', 'Oddelek 1', '1')");
-  run(site, "insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (2, 'D0002', 'Oddelek št. 2', '1')");
+  site.execute("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (1, 'D0001', 'Oddelek 1', '1')");
+  site.execute("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (2, 'D0002', 'Oddelek št. 2', '1')");
   site.writeDepartments(12);
   ok &= save(site.window.get(), dir, "main-window.png");
 
@@ -103,18 +94,18 @@ int main(int argc, char** argv) {
   const char* lists[][2] = {{"ZK", "Zdravstvena kartica"}, {"P1", "Plačniki"}, {"G34", "Vrste vzorcev"}};
   int id = 1;
   for (const auto& l : lists) {
-    run(site, std::string("insert into omra.ka000hed (sifra000, dol__000, desc_000, type_000, stat_000) values ('") +
+    site.execute(std::string("insert into omra.ka000hed (sifra000, dol__000, desc_000, type_000, stat_000) values ('") +
              l[0] + "', 10, '" + l[1] + "', 'S', '1')");
     for (int v = 1; v <= 4; ++v)
-      run(site, "insert into omra.kg000ss0 (id___000, sifra000, kljuc000, opis_000, stat_000) values (" +
+      site.execute("insert into omra.kg000ss0 (id___000, sifra000, kljuc000, opis_000, stat_000) values (" +
                std::to_string(id++) + ", '" + l[0] + "', 'K" + std::to_string(v) + "', 'Vrednost " +
                std::to_string(v) + "', '1')");
   }
   site.window->menuItem("mmPripraviSKS")->trigger();
   site.window->currentPage()->findChild<QPushButton*>("btPripravaSKS")->click();
-  run(site, "delete from omra.kg000ss0 where sifra000 = 'P1' and rtrim(kljuc000) in ('K3', 'K4')");
-  run(site, "update omra.ka000hed set desc_000 = 'Vzorci' where sifra000 = 'G34'");
-  run(site, "update omra.kg000ss0 set opis_000 = 'Stara vrednost' where sifra000 = 'ZK' and rtrim(kljuc000) = 'K1'");
+  site.execute("delete from omra.kg000ss0 where sifra000 = 'P1' and rtrim(kljuc000) in ('K3', 'K4')");
+  site.execute("update omra.ka000hed set desc_000 = 'Vzorci' where sifra000 = 'G34'");
+  site.execute("update omra.kg000ss0 set opis_000 = 'Stara vrednost' where sifra000 = 'ZK' and rtrim(kljuc000) = 'K1'");
   site.window->menuItem("mmOsveziSKS")->trigger();
   {
     ModalDriver driver;
@@ -166,7 +157,7 @@ int main(int argc, char** argv) {
   ok &= save(site.window.get(), dir, "page-tabPrSplosne.png");
   for (const char* name : {"tabPripravaSKS", "tabPripravaObr", "tabOsveziOBR", "tabPripravaParametri",
                            "tabOsveziParametri", "tabPrGrupe", "tabOsveziGrupe", "tabPrPalete", "tabOsvPal",
-                           "tabPrAnaMedHC", "tabOsveziAnaMedHC", "tabHelp"}) {
+                           "tabPrAnaMedHC", "tabOsveziAnaMedHC", "tabPripr023", "TabOsvezi023", "tabHelp"}) {
     site.kvt->showPage(name);
     ok &= save(site.window.get(), dir, (std::string("page-") + name + ".png").c_str());
   }
