@@ -22,6 +22,39 @@ namespace cli {
 
 namespace {
 
+// The refreshes of the fixed sets and groups: each counter of records read against the transfer file its
+// loop reads, as their desktop pages show them.
+void watchSets(RecordProgress& progress, app::TfmKVT& kvt) {
+  sets::StranOsveziOBR& obr = kvt.obr.tabOsveziOBR;
+  progress.watch(obr.edSt900, &kvt.taDBF, "Obrazci, tabela 900");
+  progress.watch(obr.edSt901, &kvt.taDBF2, "Obrazci, tabela 901");
+  progress.watch(obr.edSt902, &kvt.taDBF3, "Obrazci, tabela 902");
+  sets::StranOsveziParametri& par = kvt.param.tabOsveziParametri;
+  progress.watch(par.edSt007, &kvt.taDBF, "Parametri KA007PAR");
+  progress.watch(par.edSt107, &kvt.taDBF2, "Parametri PR107PAR");
+  progress.watch(par.edSt207, &kvt.taDBF3, "Parametri PR207EXT");
+  progress.watch(kvt.analize.tabOsveziAnaMedHC.ed908Vseh, &kvt.taDBF, "Analize");
+  sets::StranOsvPal& pal = kvt.palete.tabOsvPal;
+  progress.watch(pal.edPalVseh, &kvt.taDBF, "Palete");
+  progress.watch(pal.ed011Vseh, &kvt.taDBF2, "Palete, storitve");
+  progress.watch(pal.ed116Vseh, &kvt.taDBF1, "Palete, PO116NHC");
+  // Every record a groups loop reads, also those it skips, so the total is reached.
+  sets::StranOsveziGrupe& g = kvt.grupe.tabOsveziGrupe;
+  const std::pair<sets::StevciGrupe*, const dbf::TXBase*> grupe[] = {
+      {&g.grupe, &kvt.taDBF},   {&g.akt, &kvt.taDBF1},  {&g.p061, &kvt.taDBF2}, {&g.hc, &kvt.taDBF6},
+      {&g.p061s, &kvt.taDBF3},  {&g.p065, &kvt.taDBF4}, {&g.p055s, &kvt.taDBF5}, {&g.k062, &kvt.taDBF7},
+      {&g.lab, &kvt.taDBF8},    {&g.nhh, &kvt.taDBF9}};
+  const char* const imenaGrup[] = {"GRUPE",    "AKTIVNOSTI", "PO061GRP", "HC-ji",    "PO061SPG",
+                                   "PO065HC0", "PO055SHC",   "KA062NHC", "KA055LAB", "KA062NHH"};
+  for (size_t i = 0; i < std::size(grupe); ++i)
+    progress.watch(grupe[i].first->prebranih, grupe[i].second, std::string("Grupe ") + imenaGrup[i]);
+  sets::StranOsvezi023& g023 = kvt.grupe023.TabOsvezi023;
+  progress.watch(g023.g023.prebranih, &kvt.taDBF1, "Grupe 023 KA023GRO");
+  progress.watch(g023.po011.prebranih, &kvt.taDBF2, "Grupe 023 PO011HC0");
+  progress.watch(g023.po023.prebranih, &kvt.taDBF3, "Grupe 023 PO023GRP");
+}
+
+
 void onSigint(int) {
   HeadlessUi::interrupt();
   if (HeadlessUi::interrupts() >= 2) _exit(app::kExitInterrupted);
@@ -106,6 +139,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   progress.watch(kvt.splosno.tabPrSplosne.edPrStevec, nullptr, "Priprava splošne tabele");
   progress.watch(kvt.sks.tabOsveziSKS.edStGlSKS, &kvt.taDBF, "Glave šifrantov");
   progress.watch(kvt.sks.tabOsveziSKS.edStVrSKS, &kvt.taDBF2, "Vrednosti šifrantov");
+  watchSets(progress, kvt);
   try {
     kvt.FormCreate(startup.params);
     kvt.FormActivate();
