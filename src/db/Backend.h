@@ -5,6 +5,7 @@
 // embedded engine (db/embedded/EmbeddedBackend) is the one implementation. Every failure throws db::Error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,14 +44,22 @@ class RowCursor {
 // The rows of an opened query, as tasks see them: dates already as task text, numbers as numbers.
 struct ResultSet {
   std::vector<std::string> names;           // upper case, hidden columns left out
-  std::vector<std::vector<Value>> rows;     // the batch fetched last (every row when there is no cursor)
+  // The batch fetched last (every row when there is no cursor), row after row, names.size() values a row:
+  // one allocation for a batch, not one per row.
+  std::vector<Value> cells;
   std::string rowidTable;                   // physical table whose rows deleteRow removes; empty: none
   std::vector<std::int64_t> rowids;         // one per row when rowidTable is set
-  std::shared_ptr<RowCursor> cursor;        // the rows after `rows`; null when there are none
+  std::shared_ptr<RowCursor> cursor;        // the rows after these; null when there are none
+  std::size_t rowCount() const { return names.empty() ? 0 : cells.size() / names.size(); }
+  const Value& value(std::size_t row, std::size_t column) const { return cells[row * names.size() + column]; }
+  void eraseRow(std::size_t row) {
+    const auto first = cells.begin() + static_cast<std::ptrdiff_t>(row * names.size());
+    cells.erase(first, first + static_cast<std::ptrdiff_t>(names.size()));
+  }
   void clear() {
     cursor.reset();
     names.clear();
-    rows.clear();
+    cells.clear();
     rowidTable.clear();
     rowids.clear();
   }

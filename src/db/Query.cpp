@@ -39,13 +39,18 @@ struct Query::Impl {
   bool active = false;
   std::int64_t rowsProcessed = 0;
   int fetchRows = 1000;
-  // Index of the last field looked up: tasks read the same fields row after row.
-  mutable std::string lastField;
-  mutable int lastIndex = -1;
+  // Field indexes by the names tasks ask for, kept while the prepared statement (hence its result's
+  // names) stays: a lookup reads the same fields open after open.
+  mutable std::vector<std::pair<std::string, int>> fieldIndexes;
+  // Variables by the names tasks set them with (map nodes do not move; dropped when a variable goes).
+  std::vector<std::pair<std::string, Variable*>> varByName;
 
   Variable& var(const std::string& name) {
+    for (auto& [n, v] : varByName)
+      if (n == name) return *v;
     auto it = vars.find(bindKey(name));
     if (it == vars.end()) fail("variable " + name + " is not declared");
+    if (varByName.size() < 32) varByName.emplace_back(name, &it->second);
     return it->second;
   }
   const Variable& var(const std::string& name) const { return const_cast<Impl*>(this)->var(name); }
@@ -85,11 +90,16 @@ void Query::declareVariable(const std::string& name, VarType type) {
   v.name = name;
   v.type = type;
   impl_->vars.emplace(key, std::move(v));
+  impl_->varByName.clear();
 }
 void Query::deleteVariable(const std::string& name) {
+  impl_->varByName.clear();
   if (impl_->vars.erase(bindKey(name)) == 0) fail("variable " + name + " is not declared");
 }
-void Query::deleteVariables() { impl_->vars.clear(); }
+void Query::deleteVariables() {
+  impl_->varByName.clear();
+  impl_->vars.clear();
+}
 
 void Query::reset() {
   close();
@@ -150,21 +160,23 @@ const std::string& Query::joinedText() const {
 void Query::open() {
   close();
   const std::string& text = joinedText();
+  const PreparedStatement* before = impl_->prepared.get();
   auto stmt = preparedFor(session_, impl_->prepared, impl_->preparedText, impl_->preparedGeneration, text);
+  // (A new statement is made while the old one is still held, so the two never share an address.)
+  if (stmt.get() != before) impl_->fieldIndexes.clear();
   impl_->result.clear();
   stmt->open(impl_->vars, impl_->result, impl_->fetchRows);
   impl_->row = 0;
   impl_->active = true;
-  impl_->lastIndex = -1;
-  impl_->rowsProcessed = static_cast<std::int64_t>(impl_->result.rows.size());
+  impl_->rowsProcessed = static_cast<std::int64_t>(impl_->result.rowCount());
 }
 
 bool Query::active() const { return impl_->active; }
-bool Query::eof() const { return !impl_->active || impl_->row >= impl_->result.rows.size(); }
+bool Query::eof() const { return !impl_->active || impl_->row >= impl_->result.rowCount(); }
 
 void Query::next() {
   if (!impl_->active) fail("the query is not open");
-  if (impl_->row >= impl_->result.rows.size()) fail("fetch past the end of the result");
+  if (impl_->row >= impl_->result.rowCount()) fail("fetch past the end of the result");
   ++impl_->row;
   fetchIfDone();
 }
@@ -172,11 +184,11 @@ void Query::next() {
 // Past the last row of the batch in hand: the next batch, when the query has one.
 void Query::fetchIfDone() {
   Impl& im = *impl_;
-  if (im.row < im.result.rows.size() || !im.result.cursor) return;
+  if (im.row < im.result.rowCount() || !im.result.cursor) return;
   try {
     if (im.result.cursor->fetchNext(im.result)) {
       im.row = 0;
-      im.rowsProcessed += static_cast<std::int64_t>(im.result.rows.size());
+      im.rowsProcessed += static_cast<std::int64_t>(im.result.rowCount());
     } else {
       im.result.cursor.reset();
     }
@@ -190,7 +202,6 @@ void Query::close() {
   impl_->active = false;
   impl_->result.clear();
   impl_->row = 0;
-  impl_->lastIndex = -1;
 }
 
 int Query::fieldCount() const { return static_cast<int>(impl_->result.names.size()); }
@@ -209,20 +220,22 @@ template <class Impl>
 const Value& fieldValue(const Impl& impl, const std::string& name) {
   if (!impl.active) fail("the query is not open");
   int idx = -1;
-  if (impl.lastIndex >= 0 && impl.lastField == name) {
-    idx = impl.lastIndex;
-  } else {
+  for (const auto& [n, i] : impl.fieldIndexes)
+    if (n == name) {
+      idx = i;
+      break;
+    }
+  if (idx < 0) {
     // Result names are upper case; the name asked for is matched without regard to case, in place.
     auto& names = impl.result.names;
     auto it = std::find_if(names.begin(), names.end(), [&name](const std::string& n) { return base::iequalsAscii(n, name); });
     if (it == names.end())
       throw Error(904, "ORA-00904: \"" + base::upperAscii(name) + "\": invalid identifier");
     idx = static_cast<int>(it - names.begin());
-    impl.lastField = name;
-    impl.lastIndex = idx;
+    if (impl.fieldIndexes.size() < 64) impl.fieldIndexes.emplace_back(name, idx);
   }
-  if (impl.row >= impl.result.rows.size()) fail("no current row: the query is at its end");
-  return impl.result.rows[impl.row][idx];
+  if (impl.row >= impl.result.rowCount()) fail("no current row: the query is at its end");
+  return impl.result.value(impl.row, static_cast<size_t>(idx));
 }
 }  // namespace
 
@@ -252,13 +265,13 @@ bool Query::fieldIsNull(const std::string& name) const { return fieldValue(*impl
 void Query::deleteCurrent() {
   Impl& im = *impl_;
   if (!im.active) fail("the query is not open");
-  if (im.row >= im.result.rows.size()) fail("no current row to delete");
+  if (im.row >= im.result.rowCount()) fail("no current row to delete");
   if (im.result.rowidTable.empty())
     fail("the rows of this query cannot be deleted: its first FROM item is not a table");
   session_.backend().deleteRow(im.result.rowidTable, im.result.rowids[im.row]);
   session_.backend().commit();
   // The data set moves to the following row.
-  im.result.rows.erase(im.result.rows.begin() + static_cast<std::ptrdiff_t>(im.row));
+  im.result.eraseRow(im.row);
   im.result.rowids.erase(im.result.rowids.begin() + static_cast<std::ptrdiff_t>(im.row));
   fetchIfDone();
 }

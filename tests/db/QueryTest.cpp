@@ -120,6 +120,30 @@ TEST_F(QueryTest, ResetLeavesTheQueryAsNew) {
   EXPECT_NE(errorCode([&] { q.open(); }), -1);
 }
 
+// Fields are found by name in the statement open now: after new text with the columns in another order,
+// and after data definition changed what "*" stands for, the same names give the right values.
+TEST_F(QueryTest, FieldsFollowTheColumnsOfTheStatementOpenNow) {
+  exec(*s, "create table omra.u (x number)");
+  Query q(*s);
+  for (const char* sql : {"select id, code from omra.t where id = 2", "select code, id from omra.t where id = 2",
+                          "select * from omra.t where id = 2"}) {
+    q.setSql(sql);
+    for (int i = 0; i < 2; ++i) {
+      q.open();
+      EXPECT_EQ(q.fieldAsString("CODE") + "/" + q.fieldAsString("id"), "B/2") << sql;
+    }
+  }
+  q.setSql("select * from omra.u");
+  for (const char* ddl : {"create table omra.u (a varchar2(5), b varchar2(5))",
+                          "create table omra.u (b varchar2(5), a varchar2(5))"}) {
+    exec(*s, "drop table omra.u");
+    exec(*s, ddl);
+    exec(*s, "insert into omra.u (a, b) values ('A', 'B')");
+    q.open();
+    EXPECT_EQ(q.fieldAsString("a") + q.fieldAsString("b"), "AB") << ddl;
+  }
+}
+
 TEST_F(QueryTest, VariableKindsAndConversions) {
   Query q(*s);
   q.setSql("insert into omra.t (id, code, kljuc, amount, datum) values (:id, :code, :kljuc, :amount, :datum)");

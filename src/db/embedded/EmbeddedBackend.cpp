@@ -270,7 +270,7 @@ class EmbeddedStatement : public PreparedStatement {
     if (std::holds_alternative<sql::Query>(t_.body)) {
       ResultSet rs;
       open(vars, rs, 0);
-      return static_cast<std::int64_t>(rs.rows.size());
+      return static_cast<std::int64_t>(rs.rowCount());
     }
     beginAuthorized();
     if (auto* d = std::get_if<sql::Dml>(&t_.body)) {
@@ -392,8 +392,7 @@ class EmbeddedStatement : public PreparedStatement {
     size_t fetched = 0;
     try {
       while ((limit == 0 || fetched < limit) && c.stmt.step()) {
-        std::vector<Value> row;
-        row.reserve(visible.size());
+        std::vector<Value>& cells = out.cells;
         for (int i : visible) {
           // A DATE column, or an expression whose value is a date (SYSDATE, TO_DATE): the task's text,
           // read straight from the column's text.
@@ -402,13 +401,12 @@ class EmbeddedStatement : public PreparedStatement {
             const int n = sqlite3_column_bytes(s, i);
             if (t && n > 0)
               if (auto d = parseStorageDate(std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(n)))) {
-                row.emplace_back(taskDateText(*d));
+                cells.emplace_back(taskDateText(*d));
                 continue;
               }
           }
-          row.push_back(columnValue(s, i));
+          cells.push_back(columnValue(s, i));
         }
-        out.rows.push_back(std::move(row));
         if (rowidCol >= 0) out.rowids.push_back(sqlite3_column_int64(s, rowidCol));
         ++fetched;
       }
@@ -435,9 +433,9 @@ class EmbeddedStatement : public PreparedStatement {
         throw e;
       }
       if (!st_) return false;
-      std::vector<std::vector<Value>> rows;
+      std::vector<Value> cells;
       std::vector<std::int64_t> rowids;
-      rows.swap(out.rows);
+      cells.swap(out.cells);
       rowids.swap(out.rowids);
       bool more = false;
       try {
@@ -445,13 +443,13 @@ class EmbeddedStatement : public PreparedStatement {
       } catch (const Error& e) {
         st_ = nullptr;  // fetch reset the statement
         // The rows before the failing one are read first; the failure comes after them.
-        if (out.rows.empty()) throw;
+        if (out.cells.empty()) throw;
         failed_ = e;
         return true;
       }
       if (!more) st_ = nullptr;
-      if (out.rows.empty()) {  // nothing came: the batch before stays the current one
-        rows.swap(out.rows);
+      if (out.cells.empty()) {  // nothing came: the batch before stays the current one
+        cells.swap(out.cells);
         rowids.swap(out.rowids);
         return false;
       }
