@@ -42,6 +42,7 @@ struct Query::Impl {
   // Field indexes by the names tasks ask for, kept while the prepared statement (hence its result's
   // names) stays: a lookup reads the same fields open after open.
   mutable std::vector<std::pair<std::string, int>> fieldIndexes;
+  std::shared_ptr<PreparedStatement> fieldIndexesOf;  // held, so that no other statement takes its address
   // Variables by the names tasks set them with (map nodes do not move; dropped when a variable goes).
   std::vector<std::pair<std::string, Variable*>> varByName;
 
@@ -160,10 +161,11 @@ const std::string& Query::joinedText() const {
 void Query::open() {
   close();
   const std::string& text = joinedText();
-  const PreparedStatement* before = impl_->prepared.get();
   auto stmt = preparedFor(session_, impl_->prepared, impl_->preparedText, impl_->preparedGeneration, text);
-  // (A new statement is made while the old one is still held, so the two never share an address.)
-  if (stmt.get() != before) impl_->fieldIndexes.clear();
+  if (stmt != impl_->fieldIndexesOf) {
+    impl_->fieldIndexes.clear();
+    impl_->fieldIndexesOf = stmt;
+  }
   impl_->result.clear();
   stmt->open(impl_->vars, impl_->result, impl_->fetchRows);
   impl_->row = 0;

@@ -128,6 +128,7 @@ TEST_F(QueryTest, FieldsFollowTheColumnsOfTheStatementOpenNow) {
   for (const char* sql : {"select id, code from omra.t where id = 2", "select code, id from omra.t where id = 2",
                           "select * from omra.t where id = 2"}) {
     q.setSql(sql);
+    q.execute();  // run first without opening: the fields are found afresh all the same
     for (int i = 0; i < 2; ++i) {
       q.open();
       EXPECT_EQ(q.fieldAsString("CODE") + "/" + q.fieldAsString("id"), "B/2") << sql;
