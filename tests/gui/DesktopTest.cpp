@@ -111,7 +111,7 @@ QWidget* prepareDepartments(Site& site, const std::string& strFile, std::string&
   ModalDriver prepared;
   prepared.add(acknowledgeMessage(&message));
   QTest::mouseClick(child<QPushButton>(page, "btPrSplosno"), Qt::LeftButton);
-  QTest::qWaitFor([&] { return prepared.done(); }, 20000);
+  if (!QTest::qWaitFor([&] { return prepared.done(); }, 20000)) QTest::qFail("the prepare did not end", __FILE__, __LINE__);
   return page;
 }
 
