@@ -14,6 +14,7 @@
 #include "base/DateText.h"
 #include "base/Env.h"
 #include "base/FaultEnv.h"
+#include "base/Text.h"
 #include "dbf/XBase1.h"
 #include "general/DbfStruktura.h"
 #include "general/Splosno.h"
@@ -138,6 +139,41 @@ TEST_F(PrenosTest, DepartmentsNumberedBySequenceBlock) {
   EXPECT_EQ(p.edOsSplNovih.text(), "");
   EXPECT_EQ(tgt.vrstice("select count(*) from omra.kr031org"), std::vector<std::string>{"5"});
   EXPECT_EQ(runLog().size(), 2u);
+}
+
+// A table longer than the batches a query reads in is exported whole: every row once, none left out at a
+// batch's end.
+TEST_F(PrenosTest, ATableLongerThanAReadBatchIsExportedWhole) {
+  db::Query ins(src.kvt->osOracle);
+  ins.setSql("insert into omra.kr031org (sifra031, code_031, desc_031, stat_031) values (:s, :c, :d, '1')");
+  ins.declareVariable("s", db::VarType::Integer);
+  ins.declareVariable("c", db::VarType::String);
+  ins.declareVariable("d", db::VarType::String);
+  constexpr int kDodanih = 2500;  // with the samples' 5: two whole batches of 1000 and a part
+  for (int i = 0; i < kDodanih; ++i) {
+    ins.setVariable("s", 100000 + i);
+    ins.setVariable("c", "G" + std::to_string(i));
+    ins.setVariable("d", "Oddelek " + std::to_string(i));
+    ins.execute();
+  }
+  src.kvt->osOracle.commit();
+
+  pripravi("KR031ORG");
+  EXPECT_EQ(src.ui.texts("message"), std::vector<std::string>{}) << src.ui.allText();
+  EXPECT_EQ(src.sp->tabPrSplosne.edPrStevec.text(), std::to_string(kDodanih + 5));
+  dbf::TXBase ta;
+  ta.setFilename(prenos + "/KR031ORG");
+  ta.Open();
+  std::vector<std::string> kode;
+  for (std::uint32_t r = 1; r <= ta.RecordCount(); ++r) {
+    ta.GotoRecord(r);
+    kode.push_back(base::trimRight(ta.FieldByName("CODE_031")));
+  }
+  ta.Close();
+  std::vector<std::string> pricakovane = src.vrstice("select code_031 from omra.kr031org");
+  std::sort(kode.begin(), kode.end());
+  std::sort(pricakovane.begin(), pricakovane.end());
+  EXPECT_EQ(kode, pricakovane);
 }
 
 TEST_F(PrenosTest, TaxRatesNumberedByMaximum) {
