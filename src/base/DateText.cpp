@@ -26,8 +26,6 @@ bool isValidDate(const DateTime& d) {
          d.hour <= 23 && d.minute >= 0 && d.minute <= 59 && d.second >= 0 && d.second <= 59;
 }
 
-namespace {
-// Writes v as exactly `width` digits; false when it needs more, or is negative (printf's form is used then).
 bool putDigits(char* out, int v, int width) {
   if (v < 0) return false;
   for (int i = width - 1; i >= 0; --i) {
@@ -36,7 +34,6 @@ bool putDigits(char* out, int v, int width) {
   }
   return v == 0;
 }
-}  // namespace
 
 // Dates are written for every row a query fetches, so the usual case avoids printf.
 std::string formatDate(const DateTime& d) {

@@ -24,6 +24,11 @@ int daysInMonth(int year, int month);  // 0 for a month outside 1..12
 // A calendar date of the years 1..9999 and a time of day 00:00:00..23:59:59.
 bool isValidDate(const DateTime& d);
 
+// Writes v as exactly `width` decimal digits at `out` (leading zeros); false, leaving `out` unspecified, when v
+// is negative or needs more digits (the caller falls back to printf's form then). For date texts written per
+// row, without printf.
+bool putDigits(char* out, int v, int width);
+
 std::string formatDate(const DateTime& d);      // "DD.MM.YYYY"
 std::string formatDateTime(const DateTime& d);  // "DD.MM.YYYY HH:MM:SS"
 // The database's date text: "DD.MM.YYYY", followed by " HH:MM:SS" when the time is not midnight.

@@ -39,21 +39,11 @@ void watchSets(RecordProgress& progress, app::TfmKVT& kvt) {
   progress.watch(pal.ed011Vseh, &kvt.taDBF2, "Palete, storitve");
   progress.watch(pal.ed116Vseh, &kvt.taDBF1, "Palete, PO116NHC");
   // Every record a groups loop reads, also those it skips, so the total is reached.
-  sets::StranOsveziGrupe& g = kvt.grupe.tabOsveziGrupe;
-  const std::pair<sets::StevciGrupe*, const dbf::TXBase*> grupe[] = {
-      {&g.grupe, &kvt.taDBF},   {&g.akt, &kvt.taDBF1},  {&g.p061, &kvt.taDBF2}, {&g.hc, &kvt.taDBF6},
-      {&g.p061s, &kvt.taDBF3},  {&g.p065, &kvt.taDBF4}, {&g.p055s, &kvt.taDBF5}, {&g.k062, &kvt.taDBF7},
-      {&g.lab, &kvt.taDBF8},    {&g.nhh, &kvt.taDBF9}};
-  const char* const imenaGrup[] = {"GRUPE",    "AKTIVNOSTI", "PO061GRP", "HC-ji",    "PO061SPG",
-                                   "PO065HC0", "PO055SHC",   "KA062NHC", "KA055LAB", "KA062NHH"};
-  for (size_t i = 0; i < std::size(grupe); ++i)
-    progress.watch(grupe[i].first->prebranih, grupe[i].second, std::string("Grupe ") + imenaGrup[i]);
-  sets::StranOsvezi023& g023 = kvt.grupe023.TabOsvezi023;
-  progress.watch(g023.g023.prebranih, &kvt.taDBF1, "Grupe 023 KA023GRO");
-  progress.watch(g023.po011.prebranih, &kvt.taDBF2, "Grupe 023 PO011HC0");
-  progress.watch(g023.po023.prebranih, &kvt.taDBF3, "Grupe 023 PO023GRP");
+  for (const sets::VrsticaGrup& v : sets::vrsticeOsvezitve(kvt, kvt.grupe))
+    progress.watch(v.stevci->prebranih, v.datoteka, std::string("Grupe ") + v.oznaka);
+  for (const sets::VrsticaGrup& v : sets::vrsticeOsvezitve023(kvt, kvt.grupe023))
+    progress.watch(v.stevci->prebranih, v.datoteka, std::string("Grupe 023 ") + v.oznaka);
 }
-
 
 void onSigint(int) {
   HeadlessUi::interrupt();

@@ -206,13 +206,9 @@ std::string formatDate(const DateTime& d, std::string_view format) {
 std::string storageDate(const DateTime& d) {
   // Written for every date bound or stored, so the usual case avoids printf.
   char buf[32] = "yyyy-mm-dd hh:mi:ss";
-  auto put = [&buf](size_t at, int v, int width) {
-    if (v < 0) return false;
-    for (int i = width - 1; i >= 0; --i, v /= 10) buf[at + static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
-    return v == 0;
-  };
-  if (put(0, d.year, 4) && put(5, d.month, 2) && put(8, d.day, 2) && put(11, d.hour, 2) && put(14, d.minute, 2) &&
-      put(17, d.second, 2))
+  if (base::putDigits(buf, d.year, 4) && base::putDigits(buf + 5, d.month, 2) && base::putDigits(buf + 8, d.day, 2) &&
+      base::putDigits(buf + 11, d.hour, 2) && base::putDigits(buf + 14, d.minute, 2) &&
+      base::putDigits(buf + 17, d.second, 2))
     return std::string(buf, 19);
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
                 d.second);

@@ -36,9 +36,7 @@ Grupe023RefreshPage::Grupe023RefreshPage(core::KvtState& kvt, sets::Grupe023& gr
   sets::StranOsvezi023& p = grupe.TabOsvezi023;
 
   // The groups, their tests and their services, each loop over its own file.
-  const auto [table, progress] = stevciGrup(
-      {{"KA023GRO", &p.g023, &kvt.taDBF1}, {"PO011HC0", &p.po011, &kvt.taDBF2}, {"PO023GRP", &p.po023, &kvt.taDBF3}},
-      this);
+  const auto [table, progress] = stevciGrup(sets::vrsticeOsvezitve023(kvt, grupe), this);
 
   QCheckBox* checkOnly = newCheck(p.cb023SamoPreverjanje, QStringLiteral("samo pregled"), this);
   QPushButton* refresh =

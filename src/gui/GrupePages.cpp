@@ -12,10 +12,10 @@
 
 namespace gui {
 
-std::pair<QGridLayout*, TaskProgress*> stevciGrup(const std::vector<VrsticaGrup>& vrstice, QWidget* page) {
+std::pair<QGridLayout*, TaskProgress*> stevciGrup(const std::vector<sets::VrsticaGrup>& vrstice, QWidget* page) {
   std::vector<CounterRow> stevci;
   std::vector<TaskProgress::Source> napredek;
-  for (const VrsticaGrup& v : vrstice) {
+  for (const sets::VrsticaGrup& v : vrstice) {
     sets::StevciGrupe& s = *v.stevci;
     stevci.push_back({QString::fromUtf8(v.oznaka), {&s.vseh, &s.novih, &s.popr, &s.napak}});
     napredek.emplace_back(&s.prebranih, v.datoteka);  // every record read, also those a loop skips
@@ -42,17 +42,7 @@ GrupeRefreshPage::GrupeRefreshPage(core::KvtState& kvt, sets::Grupe& grupe, Task
   sets::StranOsveziGrupe& p = grupe.tabOsveziGrupe;
 
   // The steps run one after the other, each over its own file.
-  const auto [table, progress] = stevciGrup({{"GRUPE", &p.grupe, &kvt.taDBF},
-                                             {"AKTIVNOSTI", &p.akt, &kvt.taDBF1},
-                                             {"PO061GRP", &p.p061, &kvt.taDBF2},
-                                             {"HC-ji", &p.hc, &kvt.taDBF6},
-                                             {"PO061SPG", &p.p061s, &kvt.taDBF3},
-                                             {"PO065HC0", &p.p065, &kvt.taDBF4},
-                                             {"PO055SHC", &p.p055s, &kvt.taDBF5},
-                                             {"KA062NHC", &p.k062, &kvt.taDBF7},
-                                             {"KA055LAB", &p.lab, &kvt.taDBF8},
-                                             {"KA062NHH", &p.nhh, &kvt.taDBF9}},
-                                            this);
+  const auto [table, progress] = stevciGrup(sets::vrsticeOsvezitve(kvt, grupe), this);
 
   QPushButton* refresh =
       newButton(p.btOsveziGrupe, [&] { host.runTask([&] { sets::btOsveziGrupeClick(kvt, grupe); }); }, this);

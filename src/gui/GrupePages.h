@@ -7,32 +7,17 @@
 #include <utility>
 #include <vector>
 
-class QGridLayout;
+#include "sets/Grupe.h"
 
-namespace core {
-class KvtState;
-}
-namespace dbf {
-class TXBase;
-}
-namespace sets {
-struct Grupe;
-struct StevciGrupe;
-}
+class QGridLayout;
 
 namespace gui {
 
 class TaskHost;
 class TaskProgress;
 
-// A row of a groups-style refresh page: the table's name, its counters and the transfer file its loop reads.
-struct VrsticaGrup {
-  const char* oznaka;
-  sets::StevciGrupe* stevci;
-  const dbf::TXBase* datoteka;
-};
 // The counters of `vrstice` in a table on `page`, and the progress of their loops over every record they read.
-std::pair<QGridLayout*, TaskProgress*> stevciGrup(const std::vector<VrsticaGrup>& vrstice, QWidget* page);
+std::pair<QGridLayout*, TaskProgress*> stevciGrup(const std::vector<sets::VrsticaGrup>& vrstice, QWidget* page);
 
 class GrupePreparePage : public QWidget {
  public:

@@ -1056,6 +1056,14 @@ void mmOsveziGrupeClick(KvtState& kvt, Grupe&) { kvt.showPage(kTabOsveziGrupe); 
 
 void btGrupePrekiniClick(KvtState& kvt) { kvt.prekini(); }
 
+std::vector<VrsticaGrup> vrsticeOsvezitve(KvtState& kvt, Grupe& g) {
+  StranOsveziGrupe& p = g.tabOsveziGrupe;
+  return {{"GRUPE", &p.grupe, &kvt.taDBF},   {"AKTIVNOSTI", &p.akt, &kvt.taDBF1}, {"PO061GRP", &p.p061, &kvt.taDBF2},
+          {"HC-ji", &p.hc, &kvt.taDBF6},      {"PO061SPG", &p.p061s, &kvt.taDBF3}, {"PO065HC0", &p.p065, &kvt.taDBF4},
+          {"PO055SHC", &p.p055s, &kvt.taDBF5}, {"KA062NHC", &p.k062, &kvt.taDBF7}, {"KA055LAB", &p.lab, &kvt.taDBF8},
+          {"KA062NHH", &p.nhh, &kvt.taDBF9}};
+}
+
 void btOsveziGrupeClick(KvtState& kvt, Grupe& g) {
   if (zavrniDrugZagon(kvt, g)) return;
   Zasedeno z(g.tece);

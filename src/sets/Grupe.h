@@ -20,11 +20,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Field.h"
 
 namespace core {
 class KvtState;
+}
+namespace dbf {
+class TXBase;
 }
 
 namespace sets {
@@ -53,6 +57,14 @@ struct StevciGrupe {
   void pocisti() {
     for (core::TextField* f : {&vseh, &novih, &popr, &napak, &prebranih}) f->setText("");
   }
+};
+
+// A row of a groups-style refresh: the table's name, its counters and the transfer file its loop reads (what
+// the desktop page and the headless progress both show).
+struct VrsticaGrup {
+  const char* oznaka;
+  StevciGrupe* stevci;
+  const dbf::TXBase* datoteka;
 };
 
 // Page of the refresh; rows in the order the page and the closing table show them.
@@ -93,5 +105,7 @@ void btOsveziGrupeClick(core::KvtState& kvt, Grupe& g);
 void btGrupePrekiniClick(core::KvtState& kvt);
 // The refresh; `memo` receives the notes of failed records and the closing table (the main window passes meDyn).
 void osveziGrupe(core::KvtState& kvt, Grupe& g, core::MemoField& memo);
+// The refresh's rows, one per step in the order they run, each with the transfer file its loop reads.
+std::vector<VrsticaGrup> vrsticeOsvezitve(core::KvtState& kvt, Grupe& g);
 
 }  // namespace sets

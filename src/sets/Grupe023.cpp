@@ -478,6 +478,11 @@ void mmGrupe023Click(KvtState& kvt, Grupe023&) { kvt.showPage(kTabOsvezi023); }
 
 void btPrekini023Click(KvtState& kvt) { kvt.prekini(); }
 
+std::vector<VrsticaGrup> vrsticeOsvezitve023(KvtState& kvt, Grupe023& g) {
+  StranOsvezi023& p = g.TabOsvezi023;
+  return {{"KA023GRO", &p.g023, &kvt.taDBF1}, {"PO011HC0", &p.po011, &kvt.taDBF2}, {"PO023GRP", &p.po023, &kvt.taDBF3}};
+}
+
 void btOsvezi023Click(KvtState& kvt, Grupe023& g) {
   if (zavrniDrugZagon(kvt, g)) return;
   ZasedenaNaloga z(g.tece);

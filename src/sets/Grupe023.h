@@ -84,5 +84,7 @@ void btOsvezi023Click(core::KvtState& kvt, Grupe023& g);
 void btPrekini023Click(core::KvtState& kvt);
 // The refresh; `memo` receives the notes of failed records and the closing table (the main window passes meDyn).
 void osveziGrupe023(core::KvtState& kvt, Grupe023& g, core::MemoField& memo);
+// The refresh's rows (groups, their tests, their services), each with the transfer file its loop reads.
+std::vector<VrsticaGrup> vrsticeOsvezitve023(core::KvtState& kvt, Grupe023& g);
 
 }  // namespace sets
